@@ -1,0 +1,15 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+// The SQL drivers load through the application object, so it must exist before any benchmark.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
