@@ -4,6 +4,7 @@
 #include "print/prepared_report.h"
 #include "print/report.h"
 #include "print/report_template.h"
+#include "support/source_tree.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 
 QString qrFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../Qr");
+    return deliveredTemplatesDir();
 }
 
 // The field names each delivered template reads: the columns of the query each window ties

@@ -9,6 +9,7 @@
 #include "print/report_template.h"
 #include "print/report_template_reader.h"
 #include "print/table_data_source.h"
+#include "support/source_tree.h"
 
 #include <QDate>
 #include <QDir>
@@ -48,7 +49,7 @@ void keep(const QString& path)
 
 QString qrFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../Qr");
+    return deliveredTemplatesDir();
 }
 
 } // namespace

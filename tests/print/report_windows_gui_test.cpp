@@ -16,6 +16,7 @@
 #include "print/report_template_reader.h"
 #include "print/report_viewer.h"
 #include "print/table_data_source.h"
+#include "support/source_tree.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -434,7 +435,7 @@ protected:
             return;
         ASSERT_TRUE(db().insert("t_client", {{"F_code", "00000001"}, {"F_client", "张三"}}));
         for (const char* name : {"frAZSHdetail.frf", "frAZSHlist.frf", "frAZSHbill.frf", "frSHWXbill.frf"})
-            QFile::copy(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Qr/" + name,
+            QFile::copy(deliveredTemplatesDir() + "/" + name,
                         folder.filePath(name));
         sources = {open("select * from t_client"), open("select * from t_HPrec where F_code = '00000001'"),
                    open("select * from t_HFrec where F_code = '00000001'"),

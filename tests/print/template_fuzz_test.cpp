@@ -5,6 +5,7 @@
 #include "print/report_template_reader.h"
 #include "print/report_template_writer.h"
 #include "print/table_data_source.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST(TemplateFuzz, MutatedTemplatesNeverCrash)
 {
     QList<QByteArray> seeds{QByteArray(kSeed)};
     // The delivered templates are seeds too.
-    const QDir qr(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../Qr"));
+    const QDir qr(deliveredTemplatesDir());
     for (const QString& name : qr.entryList({"*.frf"}, QDir::Files)) {
         QFile f(qr.filePath(name));
         if (f.open(QIODevice::ReadOnly))

@@ -5,6 +5,7 @@
 #include "print/report_viewer.h"
 #include "records/repair_manager_window.h"
 #include "support/modal_driver.h"
+#include "support/source_tree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +62,7 @@ protected:
         addCode(db(), "pjname", "压缩机");
         addCode(db(), "pjname", "皮带");
         // The delivered templates of the window's printed forms.
-        const QString delivered = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Qr/";
+        const QString delivered = deliveredTemplatesDir() + "/";
         ASSERT_TRUE(QDir(home.path()).mkpath("Qr"));
         for (const QString& name : {RepairManagerWindow::listTemplate(), RepairManagerWindow::slipTemplate()})
             ASSERT_TRUE(QFile::copy(delivered + name, QDir(home.path()).filePath("Qr/" + name)));
