@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kEscape = QStringLiteral("!");
-
 int indexOfCaption(const QStringList& captions, const QString& caption)
 {
     return int(captions.indexOf(caption));
@@ -98,26 +96,6 @@ QString MainListQuery::statusWord(MainListFilter::Status status)
     return {};
 }
 
-QString MainListQuery::likeClause(const Dialect& dialect)
-{
-    return QStringLiteral(" %1 ? ESCAPE '%2'").arg(dialect.likeOperator(), kEscape);
-}
-
-QString MainListQuery::typedPattern(const QString& typed)
-{
-    QString pattern = typed;
-    pattern.replace(kEscape, kEscape + kEscape);
-    return pattern;
-}
-
-QString MainListQuery::literalPattern(const QString& text)
-{
-    QString pattern = typedPattern(text);
-    pattern.replace(QLatin1Char('%'), kEscape + QLatin1Char('%'));
-    pattern.replace(QLatin1Char('_'), kEscape + QLatin1Char('_'));
-    return pattern;
-}
-
 SqlCondition MainListQuery::condition(const MainListFilter& filter, const Dialect& dialect, Plan plan)
 {
     // Orders with a goods line whose column matches.
@@ -138,8 +116,8 @@ SqlCondition MainListQuery::condition(const MainListFilter& filter, const Dialec
     const QString value = filter.searchValue.trimmed();
     if (!value.isEmpty() && filter.searchField > 0 && filter.searchField < searchFields().size()) {
         const SearchField& field = searchFields().at(filter.searchField);
-        const QString like = likeClause(dialect);
-        const QString anywhere = SqlCondition::contains(typedPattern(value));
+        const QString like = SqlCondition::likeClause(dialect);
+        const QString anywhere = SqlCondition::contains(SqlCondition::typedPattern(value));
         switch (field.kind) {
         case SearchField::Kind::None:
             break;
@@ -147,7 +125,7 @@ SqlCondition MainListQuery::condition(const MainListFilter& filter, const Dialec
             where.add(field.column + like, {anywhere});
             break;
         case SearchField::Kind::StartsWith:
-            where.add(field.column + like, {typedPattern(value) + QLatin1Char('%')});
+            where.add(field.column + like, {SqlCondition::typedPattern(value) + QLatin1Char('%')});
             break;
         case SearchField::Kind::GoodsLine:
             where.add(byGoodsLine(field.column, like), {anywhere});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/main_list_filter.h"
-#include "app/sql_statement.h"
+#include "data/sql_statement.h"
 
 #include <QList>
 #include <QString>
@@ -16,10 +16,7 @@ class SqlCondition;
 
 // The statements behind the main window: the order list with every filter, its row count, the
 // value-list sources and the detail lists of one order. Every value is bound.
-//
-// LIKE patterns use '!' as their escape character on every engine. PostgreSQL would otherwise
-// read the backslashes of purchase-place paths as escapes; a '%' or '_' the user types still
-// works as a wildcard.
+// LIKE patterns follow SqlCondition's rules.
 class MainListQuery {
 public:
     struct SearchField {
@@ -87,11 +84,4 @@ public:
     static SqlStatement goodsLines(const QString& orderCode);
     static SqlStatement visits(const QString& orderCode);
     static SqlStatement repairs(const QString& orderCode);
-
-    // " LIKE ? ESCAPE '!'" with the dialect's case-insensitive operator.
-    static QString likeClause(const Dialect& dialect);
-    // A typed search value as a pattern: wildcards stay wildcards, the escape character is literal.
-    static QString typedPattern(const QString& typed);
-    // Text matched literally, every wildcard escaped.
-    static QString literalPattern(const QString& text);
 };

@@ -1,5 +1,11 @@
 #include "data/sql_condition.h"
 
+#include "data/dialect.h"
+
+namespace {
+const QString kEscape = QStringLiteral("!");
+}
+
 SqlCondition& SqlCondition::add(const QString& text, const QVariantList& values)
 {
     m_parts << text;
@@ -42,4 +48,24 @@ QString SqlCondition::text() const
 QString SqlCondition::clause() const
 {
     return isEmpty() ? QString() : QStringLiteral(" WHERE ") + text();
+}
+
+QString SqlCondition::likeClause(const Dialect& dialect)
+{
+    return QStringLiteral(" %1 ? ESCAPE '%2'").arg(dialect.likeOperator(), kEscape);
+}
+
+QString SqlCondition::typedPattern(const QString& typed)
+{
+    QString pattern = typed;
+    pattern.replace(kEscape, kEscape + kEscape);
+    return pattern;
+}
+
+QString SqlCondition::literalPattern(const QString& text)
+{
+    QString pattern = typedPattern(text);
+    pattern.replace(QLatin1Char('%'), kEscape + QLatin1Char('%'));
+    pattern.replace(QLatin1Char('_'), kEscape + QLatin1Char('_'));
+    return pattern;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+class Dialect;
+
 // Collects the parts of a WHERE clause and their values; every value is bound, never pasted:
 //   SqlCondition where;
 //   where.add("F_client LIKE ?", {"%" + typed + "%"});
@@ -26,6 +28,16 @@ public:
 
     // A LIKE pattern that finds the text anywhere; % and _ typed by the user stay wildcards.
     static QString contains(const QString& typed) { return QLatin1Char('%') + typed + QLatin1Char('%'); }
+
+    // LIKE patterns use '!' as their escape character on every engine. PostgreSQL would otherwise
+    // read the backslashes of tree paths as escapes; a '%' or '_' the user types still works as a
+    // wildcard.
+    // " LIKE ? ESCAPE '!'" with the dialect's case-insensitive operator.
+    static QString likeClause(const Dialect& dialect);
+    // A typed search value as a pattern: wildcards stay wildcards, the escape character is literal.
+    static QString typedPattern(const QString& typed);
+    // Text matched literally, every wildcard escaped.
+    static QString literalPattern(const QString& text);
 
 private:
     QStringList m_parts;

@@ -1,6 +1,5 @@
 #include "goods/goods_picker_query.h"
 
-#include "app/main_list_query.h"
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
 #include "data/sql_condition.h"
@@ -9,8 +8,8 @@
 SqlStatement GoodsPickerQuery::statement(const Filter& filter, const Dialect& dialect)
 {
     // Typed text keeps % and _ as wildcards; a backslash is just a character on every engine.
-    const QString like = MainListQuery::likeClause(dialect);
-    const auto typed = [](const QString& text) { return MainListQuery::typedPattern(text); };
+    const QString like = SqlCondition::likeClause(dialect);
+    const auto typed = [](const QString& text) { return SqlCondition::typedPattern(text); };
     SqlCondition where;
     if (!filter.excluded.isEmpty()) {
         QStringList marks;

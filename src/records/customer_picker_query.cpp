@@ -1,6 +1,5 @@
 #include "records/customer_picker_query.h"
 
-#include "app/main_list_query.h"
 #include "data/database.h"
 #include "data/login_state.h"
 #include "data/sql_condition.h"
@@ -40,23 +39,23 @@ int CustomerPickerQuery::listTypeIndex(const QString& caption)
 
 SqlStatement CustomerPickerQuery::list(const Filter& filter, const Dialect& dialect, const LoginState& login)
 {
-    const QString like = MainListQuery::likeClause(dialect);
+    const QString like = SqlCondition::likeClause(dialect);
     SqlCondition where;
     if (login.ownOrdersOnly)
         where.add(QStringLiteral("F_OperName = ?"), {login.operatorName});
     where.add(QStringLiteral("F_buyDate >= ? AND F_buyDate <= ?"), {filter.from, filter.to});
     const QString name = filter.name.trimmed();
     if (!name.isEmpty())
-        where.add(QStringLiteral("F_client") + like, {MainListQuery::typedPattern(name) + QLatin1Char('%')});
+        where.add(QStringLiteral("F_client") + like, {SqlCondition::typedPattern(name) + QLatin1Char('%')});
     const QString phone = filter.phone.trimmed();
     if (!phone.isEmpty()) {
-        const QString pattern = SqlCondition::contains(MainListQuery::typedPattern(phone));
+        const QString pattern = SqlCondition::contains(SqlCondition::typedPattern(phone));
         where.add(QStringLiteral("F_phone%1 OR F_movePhone%1").arg(like), {pattern, pattern});
     }
     const QString address = filter.address.trimmed();
     if (!address.isEmpty())
         where.add(QStringLiteral("F_address") + like,
-                  {SqlCondition::contains(MainListQuery::typedPattern(address))});
+                  {SqlCondition::contains(SqlCondition::typedPattern(address))});
     if (filter.listValue && filter.listType >= 0 && filter.listType < listTypes().size()) {
         const ListType& type = listTypes().at(filter.listType);
         if (type.table == QLatin1String("t_HPrec"))

@@ -1,6 +1,6 @@
 #include "records/customer_query.h"
 
-#include "app/main_list_query.h"
+#include "data/sql_condition.h"
 #include "data/login_state.h"
 #include "data/sql_value.h"
 
@@ -41,13 +41,13 @@ const QList<CustomerQuery::Field>& CustomerQuery::fields()
 
 SqlCondition CustomerQuery::condition(const Criteria& criteria, const Dialect& dialect)
 {
-    const QString like = MainListQuery::likeClause(dialect);
+    const QString like = SqlCondition::likeClause(dialect);
     SqlCondition where;
     for (const Field& field : fields()) {
         const QString typed = criteria.texts.value(field.control).trimmed();
         if (typed.isEmpty())
             continue;
-        const QString pattern = MainListQuery::typedPattern(typed);
+        const QString pattern = SqlCondition::typedPattern(typed);
         switch (field.match) {
         case Match::StartsWith:
             where.add(field.column + like, {pattern + QLatin1Char('%')});

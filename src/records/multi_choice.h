@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sql_statement.h"
+#include "data/sql_statement.h"
 
 #include <QList>
 #include <QString>

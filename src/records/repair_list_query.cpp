@@ -12,30 +12,6 @@
 
 namespace {
 
-const QChar kEscape = QLatin1Char('!');
-
-// Typed text: wildcards stay wildcards, the escape character is literal.
-QString typedPattern(const QString& typed)
-{
-    QString pattern = typed;
-    pattern.replace(kEscape, QString(2, kEscape));
-    return pattern;
-}
-
-// A value matched literally, every wildcard escaped.
-QString literalPattern(const QString& text)
-{
-    QString pattern = typedPattern(text);
-    pattern.replace(QLatin1Char('%'), QString(kEscape) + QLatin1Char('%'));
-    pattern.replace(QLatin1Char('_'), QString(kEscape) + QLatin1Char('_'));
-    return pattern;
-}
-
-QString likeClause(const Dialect& dialect)
-{
-    return QStringLiteral(" %1 ? ESCAPE '%2'").arg(dialect.likeOperator(), kEscape);
-}
-
 // List types 0-3 take their values from the orders that have repairs.
 QString orderColumnOfListType(int listType)
 {
@@ -122,15 +98,15 @@ SqlCondition RepairListQuery::condition(const RepairListFilter& filter, const Di
     const QString text = filter.searchText.trimmed();
     if (!text.isEmpty() && filter.searchType >= 0 && filter.searchType < searchTypes().size()) {
         const SearchType& type = searchTypes().at(filter.searchType);
-        const QVariantList pattern{SqlCondition::contains(typedPattern(text))};
+        const QVariantList pattern{SqlCondition::contains(SqlCondition::typedPattern(text))};
         if (type.orderColumn)
             // The matching orders are found once, instead of joining every repair to its order
             // to test it.
             where.add(QStringLiteral("F_code IN (SELECT F_code FROM t_client WHERE %1%2)")
-                          .arg(type.column, likeClause(dialect)),
+                          .arg(type.column, SqlCondition::likeClause(dialect)),
                       pattern);
         else
-            where.add(type.column + likeClause(dialect), pattern);
+            where.add(type.column + SqlCondition::likeClause(dialect), pattern);
     }
 
     if (filter.status != RepairListFilter::Status::All)
@@ -139,8 +115,8 @@ SqlCondition RepairListQuery::condition(const RepairListFilter& filter, const Di
     if (filter.listValue && filter.listType >= 0 && filter.listType < listTypes().size()) {
         const ListType& type = listTypes().at(filter.listType);
         if (type.contains)
-            where.add(type.restriction + likeClause(dialect),
-                      {SqlCondition::contains(literalPattern(*filter.listValue))});
+            where.add(type.restriction + SqlCondition::likeClause(dialect),
+                      {SqlCondition::contains(SqlCondition::literalPattern(*filter.listValue))});
         else
             where.add(type.restriction, {*filter.listValue});
     }

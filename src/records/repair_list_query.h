@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sql_statement.h"
+#include "data/sql_statement.h"
 #include "records/repair_list_filter.h"
 
 #include <QList>
