@@ -1,42 +1,53 @@
+#include "app/command_line.h"
 #include "app/ini_file.h"
 #include "app/main_window.h"
 #include "app/program_home.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
+#include "app/subcommands.h"
+#include "app/version.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "operators/login_dialog.h"
 #include "widgets/gui_messenger.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QThread>
 #include <QTranslator>
 
-int main(int argc, char** argv)
+#include <cstdio>
+
+namespace {
+
+int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
     QApplication::setApplicationName(QStringLiteral("Corvalin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvalin"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kCorvalinVersion));
     // Qt's own dialogs (file dialogs, message box buttons) speak Chinese like the rest.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslations.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslations);
 
-    const QString home = ProgramHome::resolve(QApplication::arguments(), QApplication::applicationDirPath());
+    const QString home = ProgramHome::resolve(parsed.home, QApplication::applicationDirPath());
     QDir().mkpath(home);
     GuiMessenger messenger;
     IniFile config;
     if (!config.load(ProgramHome::configPath(home)))
-        messenger.warning(QStringLiteral("配置文件 config.ini 无法读取（%1），已改用默认设置。").arg(config.loadProblem()));
+        messenger.warning(
+            QStringLiteral("配置文件 config.ini 无法读取（%1），已改用默认设置。").arg(config.loadProblem()));
 
     Database db;
     Startup startup(db, config, home, messenger);
@@ -60,4 +71,31 @@ int main(int argc, char** argv)
     mainWindow.applyLogin();
     mainWindow.showMaximized();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CommandLine commandLine(Subcommands::all(), QString::fromLatin1(kCorvalinVersion), out, err);
+    const CommandLine::Parsed parsed = commandLine.parse(arguments);
+    switch (parsed.action) {
+    case CommandLine::Action::Exit:
+        return parsed.exitCode;
+    case CommandLine::Action::RunSubcommand: {
+        // No window and no display: a subcommand runs from a terminal, cron or a script.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Corvalin"));
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(kCorvalinVersion));
+        return commandLine.run(parsed, QCoreApplication::applicationDirPath());
+    }
+    case CommandLine::Action::StartWindow:
+        break;
+    }
+    return runWindow(argc, argv, parsed);
 }

@@ -8,6 +8,7 @@
 #include "app/main_list_query.h"
 #include "app/main_window_icons.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
@@ -58,10 +59,6 @@
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
-#ifndef CORVALIN_VERSION
-#define CORVALIN_VERSION "0.1.0"
-#endif
-
 namespace {
 
 using Icon = MainWindowIcons::Kind;
@@ -84,7 +81,7 @@ MainWindow::MainWindow(DataModule& data, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("TFrmMain"));
-    setWindowTitle(QStringLiteral("%1 v%2(企业版)").arg(kProductName, QLatin1String(CORVALIN_VERSION)));
+    setWindowTitle(QStringLiteral("%1 v%2(企业版)").arg(kProductName, QLatin1String(kCorvalinVersion)));
 
     m_startProgram = [](const QString& program, const QStringList& arguments) {
         return DesktopTools::start(program, arguments);
@@ -1088,6 +1085,6 @@ void MainWindow::openReportManager()
 
 void MainWindow::showAbout()
 {
-    AboutDialog about(QLatin1String(CORVALIN_VERSION), this);
+    AboutDialog about(QLatin1String(kCorvalinVersion), this);
     about.exec();
 }

@@ -21,15 +21,10 @@ QString withSeparator(const QString& folder)
 
 namespace ProgramHome {
 
-QString resolve(const QStringList& arguments, const QString& executableFolder)
+QString resolve(const QString& homeOption, const QString& executableFolder)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (a == QLatin1String("--home") && i + 1 < arguments.size())
-            return QDir(arguments.at(i + 1)).absolutePath();
-        if (a.startsWith(QLatin1String("--home=")))
-            return QDir(a.mid(7)).absolutePath();
-    }
+    if (!homeOption.trimmed().isEmpty())
+        return QDir(homeOption).absolutePath();
     const QString fromEnv = qEnvironmentVariable("CORVALIN_HOME");
     if (!fromEnv.trimmed().isEmpty())
         return QDir(fromEnv).absolutePath();
@@ -95,6 +90,13 @@ ConnectionSettings connectionSettings(const IniFile& config, const QString& home
     }
     s.sqliteFile = databaseFolder(config, home) + databaseFileName();
     return s;
+}
+
+DatabaseOpener::Result openDatabase(Database& db, const IniFile& config, const QString& home, QString* error)
+{
+    const ConnectionSettings settings = connectionSettings(config, home);
+    const bool create = settings.engine == ConnectionSettings::Engine::Postgres || usesDefaultFolder(config);
+    return DatabaseOpener::open(db, settings, create, error);
 }
 
 } // namespace ProgramHome

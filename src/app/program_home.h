@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "data/database_opener.h"
 
+#include <QString>
+
+class Database;
 class IniFile;
 struct ConnectionSettings;
 
@@ -10,9 +12,9 @@ struct ConnectionSettings;
 // file points the database.
 namespace ProgramHome {
 
-// `--home DIR` on the command line, else CORVALIN_HOME, else the executable's folder when it
-// is writable, else $XDG_DATA_HOME/Corvalin.
-QString resolve(const QStringList& arguments, const QString& executableFolder);
+// `homeOption` (the command line's --home) when given, else CORVALIN_HOME, else the executable's
+// folder when it is writable, else $XDG_DATA_HOME/Corvalin.
+QString resolve(const QString& homeOption, const QString& executableFolder);
 
 // config.ini in the home folder; an existing file whose name differs only in letter case
 // ("Config.ini") is the same file.
@@ -31,5 +33,9 @@ bool storeDatabaseFolder(IniFile& config, const QString& folder);
 // The connection the settings ask for: the SQLite file in the database folder, or the
 // PostgreSQL server named by the keys engine, pghost, pgport, pgdatabase, pguser, pgpassword.
 ConnectionSettings connectionSettings(const IniFile& config, const QString& home);
+
+// Opens the database the settings name. A new shop starts with an empty database in the default
+// folder (or an empty server database); anywhere else a missing file means the folder is wrong.
+DatabaseOpener::Result openDatabase(Database& db, const IniFile& config, const QString& home, QString* error);
 
 } // namespace ProgramHome

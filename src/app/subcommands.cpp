@@ -1,0 +1,8 @@
+#include "app/subcommands.h"
+
+// A subsystem offering a subcommand provides a function returning its Subcommand (name, help
+// texts, options and runner); adding it here is all the command line needs.
+QList<Subcommand> Subcommands::all()
+{
+    return {};
+}
