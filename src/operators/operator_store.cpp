@@ -12,15 +12,6 @@ namespace {
 
 using Field = AdminSaveResult::Field;
 
-// The F_ID of the operator with the code, 0 when there is none; nothing when the read failed.
-std::optional<qint64> idOfCode(Database& db, const QString& code)
-{
-    const auto id = db.scalar(QStringLiteral("select min(F_ID) from OperList where F_Code = ?"), {code});
-    if (!id)
-        return std::nullopt;
-    return id->isNull() ? 0 : id->toLongLong();
-}
-
 } // namespace
 
 OperatorStore::OperatorStore(DataModule& data) : m_data(data) {}
@@ -63,10 +54,6 @@ AdminSaveResult OperatorStore::save(AdminMode mode, OperatorForm& form)
     Messenger& messenger = m_data.messenger();
     Database& db = m_data.db();
     const QString code = form.code.trimmed();
-    const auto failed = [&] {
-        messenger.error(saveFailedMessage());
-        return AdminSaveResult::failed();
-    };
 
     if (code.isEmpty()) {
         messenger.info(codeMissingMessage());
@@ -77,17 +64,15 @@ AdminSaveResult OperatorStore::save(AdminMode mode, OperatorForm& form)
         return AdminSaveResult::refused(Field::Role);
     }
     // In edit mode the code box cannot change, so the typed code is the edited operator's.
-    const auto id = idOfCode(db, code);
+    const auto id = AdminSave::idOf(db, QStringLiteral("OperList"), QStringLiteral("F_Code"), code);
     if (!id)
-        return failed();
+        return AdminSave::reportWrite(AdminWrite::Failed, messenger, goneMessage(), code);
     if (mode == AdminMode::New && *id > 0) {
         messenger.info(duplicateCodeMessage());
         return AdminSaveResult::refused(Field::Code);
     }
-    if (mode == AdminMode::Edit && *id == 0) {
-        messenger.error(goneMessage());
-        return AdminSaveResult::failed();
-    }
+    if (mode == AdminMode::Edit && *id == 0)
+        return AdminSave::reportWrite(AdminWrite::Gone, messenger, goneMessage(), code);
 
     OperatorForm stored = form;
     stored.code = code;
@@ -97,38 +82,33 @@ AdminSaveResult OperatorStore::save(AdminMode mode, OperatorForm& form)
     if (mode == AdminMode::New && !stored.newPassword)
         stored.newPassword = QString();
 
-    switch (write(stored, mode == AdminMode::Edit ? *id : 0)) {
-    case Written::Done:
-        break;
-    case Written::Gone:
-        messenger.error(goneMessage());
-        return AdminSaveResult::failed();
-    case Written::Failed:
-        return failed();
+    const AdminSaveResult result = AdminSave::reportWrite(write(stored, mode == AdminMode::Edit ? *id : 0),
+                                                          messenger, goneMessage(), stored.code);
+    if (result.outcome == AdminSaveResult::Outcome::Saved) {
+        stored.newPassword.reset();
+        form = stored;
     }
-    stored.newPassword.reset();
-    form = stored;
-    return {AdminSaveResult::Outcome::Saved, Field::None, stored.code};
+    return result;
 }
 
-OperatorStore::Written OperatorStore::write(const OperatorForm& form, qint64 id)
+AdminWrite OperatorStore::write(const OperatorForm& form, qint64 id)
 {
     QString hash;
     if (form.newPassword) {
         hash = PasswordHash::hash(*form.newPassword);
         if (hash.isEmpty())
-            return Written::Failed;
+            return AdminWrite::Failed;
     }
     Database& db = m_data.db();
     // Rolled back on every early return, before the caller shows a message.
     Transaction transaction(db);
     if (!transaction.isActive())
-        return Written::Failed;
+        return AdminWrite::Failed;
     // A name that no role has gives an empty role code: the operator then has no permissions.
     const auto roleCode = db.scalar(
         QStringLiteral("select F_Code from PartList where F_Name = ? order by F_ID"), {form.roleName});
     if (!roleCode)
-        return Written::Failed;
+        return AdminWrite::Failed;
     const QString role = roleCode->isNull() ? QString("") : roleCode->toString();
 
     if (id == 0) {
@@ -139,7 +119,7 @@ OperatorStore::Written OperatorStore::write(const OperatorForm& form, qint64 id)
                                                     {QStringLiteral("F_Mem"), form.description},
                                                     {QStringLiteral("F_Flag"), form.disabled},
                                                     {QStringLiteral("F_xtFlag"), form.ownCustomersOnly}}))
-            return Written::Failed;
+            return AdminWrite::Failed;
     } else {
         QString sql = QStringLiteral("update OperList set F_Name = ?, F_PartCode = ?, F_Mem = ?, F_Flag = ?, "
                                      "F_xtFlag = ?");
@@ -152,9 +132,9 @@ OperatorStore::Written OperatorStore::write(const OperatorForm& form, qint64 id)
         values << id;
         auto query = db.exec(sql + QStringLiteral(" where F_ID = ?"), values);
         if (!query)
-            return Written::Failed;
+            return AdminWrite::Failed;
         if (query->numRowsAffected() == 0)
-            return Written::Gone;
+            return AdminWrite::Gone;
     }
-    return transaction.commit() ? Written::Done : Written::Failed;
+    return transaction.commit() ? AdminWrite::Done : AdminWrite::Failed;
 }

@@ -56,12 +56,11 @@ public:
     static QString roleMissingMessage() { return QStringLiteral("角色类型不能为空，请选择角色！"); }
     static QString duplicateCodeMessage() { return QStringLiteral("操作员编号重复!"); }
     static QString goneMessage() { return QStringLiteral("此操作员已被删除，不能保存！"); }
-    static QString saveFailedMessage() { return QStringLiteral("保存失败，请检测数据库连接！"); }
+    static QString saveFailedMessage() { return AdminSave::saveFailedMessage(); }
 
 private:
-    enum class Written { Done, Gone, Failed };
     // Inserts the operator (id 0) or updates the row with the id, in one transaction.
-    Written write(const OperatorForm& form, qint64 id);
+    AdminWrite write(const OperatorForm& form, qint64 id);
 
     DataModule& m_data;
 };

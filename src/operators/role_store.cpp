@@ -4,7 +4,6 @@
 #include "data/database.h"
 #include "data/messenger.h"
 #include "operators/operator_admin.h"
-#include "operators/operator_store.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -12,17 +11,6 @@
 namespace {
 
 using Field = AdminSaveResult::Field;
-
-// The F_ID of the first role whose column holds the value, 0 when there is none; nothing when
-// the read failed.
-std::optional<qint64> idOf(Database& db, const QString& column, const QString& value)
-{
-    const auto id =
-        db.scalar(QStringLiteral("select min(F_ID) from PartList where %1 = ?").arg(column), {value});
-    if (!id)
-        return std::nullopt;
-    return id->isNull() ? 0 : id->toLongLong();
-}
 
 } // namespace
 
@@ -76,8 +64,7 @@ AdminSaveResult RoleStore::save(AdminMode mode, RoleForm& form)
     Messenger& messenger = m_data.messenger();
     Database& db = m_data.db();
     const auto failed = [&] {
-        messenger.error(OperatorStore::saveFailedMessage());
-        return AdminSaveResult::failed();
+        return AdminSave::reportWrite(AdminWrite::Failed, messenger, goneMessage(), {});
     };
 
     RoleForm stored = form;
@@ -91,19 +78,18 @@ AdminSaveResult RoleStore::save(AdminMode mode, RoleForm& form)
         return AdminSaveResult::refused(Field::Code);
     }
     // In edit mode the code box cannot change, so the typed code is the edited role's.
-    const auto id = idOf(db, QStringLiteral("F_Code"), stored.code);
+    const auto id = AdminSave::idOf(db, QStringLiteral("PartList"), QStringLiteral("F_Code"), stored.code);
     if (!id)
         return failed();
     if (mode == AdminMode::New && *id > 0) {
         messenger.info(duplicateCodeMessage());
         return AdminSaveResult::refused(Field::Code);
     }
-    if (mode == AdminMode::Edit && *id == 0) {
-        messenger.error(goneMessage());
-        return AdminSaveResult::failed();
-    }
+    if (mode == AdminMode::Edit && *id == 0)
+        return AdminSave::reportWrite(AdminWrite::Gone, messenger, goneMessage(), {});
     if (!stored.name.isEmpty()) {
-        const auto sameName = idOf(db, QStringLiteral("F_Name"), stored.name);
+        const auto sameName =
+            AdminSave::idOf(db, QStringLiteral("PartList"), QStringLiteral("F_Name"), stored.name);
         if (!sameName)
             return failed();
         if (*sameName > 0 && (mode == AdminMode::New || *sameName != *id)) {
@@ -112,47 +98,41 @@ AdminSaveResult RoleStore::save(AdminMode mode, RoleForm& form)
         }
     }
 
-    switch (write(stored, mode == AdminMode::Edit ? *id : 0)) {
-    case Written::Done:
-        break;
-    case Written::Gone:
-        messenger.error(goneMessage());
-        return AdminSaveResult::failed();
-    case Written::Failed:
-        return failed();
-    }
-    form = stored;
-    return {AdminSaveResult::Outcome::Saved, Field::None, stored.code};
+    const AdminSaveResult result = AdminSave::reportWrite(write(stored, mode == AdminMode::Edit ? *id : 0),
+                                                          messenger, goneMessage(), stored.code);
+    if (result.outcome == AdminSaveResult::Outcome::Saved)
+        form = stored;
+    return result;
 }
 
-RoleStore::Written RoleStore::write(const RoleForm& form, qint64 id)
+AdminWrite RoleStore::write(const RoleForm& form, qint64 id)
 {
     Database& db = m_data.db();
     // Rolled back on every early return, before the caller shows a message.
     Transaction transaction(db);
     if (!transaction.isActive())
-        return Written::Failed;
+        return AdminWrite::Failed;
     if (id == 0) {
         if (!db.insert(QStringLiteral("PartList"), {{QStringLiteral("F_Code"), form.code},
                                                     {QStringLiteral("F_Name"), form.name},
                                                     {QStringLiteral("F_Mem"), form.description},
                                                     {QStringLiteral("F_Flag"), form.disabled}}))
-            return Written::Failed;
+            return AdminWrite::Failed;
     } else {
         auto query =
             db.exec(QStringLiteral("update PartList set F_Name = ?, F_Mem = ?, F_Flag = ? where F_ID = ?"),
                     {form.name, form.description, form.disabled, id});
         if (!query)
-            return Written::Failed;
+            return AdminWrite::Failed;
         if (query->numRowsAffected() == 0)
-            return Written::Gone;
+            return AdminWrite::Gone;
     }
     if (!db.exec(QStringLiteral("delete from PartLimit where F_PartCode = ?"), {form.code}))
-        return Written::Failed;
+        return AdminWrite::Failed;
     for (const QString& code : form.grantedCodes) {
         if (!db.insert(QStringLiteral("PartLimit"),
                        {{QStringLiteral("F_PartCode"), form.code}, {QStringLiteral("F_LmtCode"), code}}))
-            return Written::Failed;
+            return AdminWrite::Failed;
     }
-    return transaction.commit() ? Written::Done : Written::Failed;
+    return transaction.commit() ? AdminWrite::Done : AdminWrite::Failed;
 }

@@ -44,7 +44,7 @@ public:
     // Then writes in one transaction the role (code, name and description trimmed, the mark) and
     // its complete set of links: the old ones are removed and one is written per granted code, in
     // order, so a role saved with nothing ticked has no links. A role deleted meanwhile is
-    // goneMessage() (kind 3); any other failure OperatorStore::saveFailedMessage() (kind 3).
+    // goneMessage() (kind 3); any other failure AdminSave::saveFailedMessage() (kind 3).
     AdminSaveResult save(AdminMode mode, RoleForm& form);
 
     static QString caption() { return QStringLiteral("角色权限"); }
@@ -55,9 +55,8 @@ public:
     static QString goneMessage() { return QStringLiteral("此角色已被删除，不能保存！"); }
 
 private:
-    enum class Written { Done, Gone, Failed };
     // Inserts the role (id 0) or updates the row with the id, and replaces its links.
-    Written write(const RoleForm& form, qint64 id);
+    AdminWrite write(const RoleForm& form, qint64 id);
 
     DataModule& m_data;
 };
