@@ -64,12 +64,19 @@ LoginService::Outcome LoginService::submit(const QString& code, const QString& p
         return Outcome::UnknownOperator;
     }
 
+    // The system operator cannot be disabled: the administration never edits him, and a mark
+    // put on him by hand must not lock every administrator out.
+    if (trimmed != LoginState::superuserCode() &&
+        m_data.services().lookupInt(
+            QStringLiteral("select count(*) from OperList where F_Code = ? and F_Flag = ?"),
+            {trimmed, true}) > 0) {
+        messenger.error(disabledOperatorMessage());
+        return Outcome::DisabledOperator;
+    }
+
     const QString stored = m_data.services().lookupText(
         QStringLiteral("select F_PassWord from OperList where F_Code = ?"), {trimmed});
-    // A blank stored value is the empty password, as it always was; anything else is a hash.
-    const bool matches =
-        stored.trimmed().isEmpty() ? password.trimmed().isEmpty() : PasswordHash::verify(stored, password);
-    if (!matches) {
+    if (!PasswordHash::matches(stored, password)) {
         ++m_failures;
         if (m_failures > kAllowedFailures) {
             messenger.error(m_mode == Mode::FirstLogin ? refusedFirstLoginMessage() : refusedChangeMessage());

@@ -1,15 +1,5 @@
 #pragma once
 
-#include "data/sql_statement.h"
-
-#include <QString>
-
-// The statements that offer the names of a flat code list (t_code rows of one F_type) to a
-// drop-down list. Types compare without regard to letter case, as the data model does.
-class CodeListSource {
-public:
-    // The distinct non-empty names of the type, in the order they were entered.
-    static SqlStatement distinctNames(const QString& type);
-    // Every name of the type in entry order; blank ones are skipped by the drop-down itself.
-    static SqlStatement names(const QString& type);
-};
+// The code-list statements belong to the code lists themselves; this name is kept so that the
+// record windows reach them as before.
+#include "reference/code_list_source.h"

@@ -143,6 +143,24 @@ TEST_P(LoginServiceTest, MissingOrUnknownCodeIsToldAndNotCounted)
     EXPECT_EQ(data->login().operatorCode, "731");
 }
 
+TEST_P(LoginServiceTest, ADisabledOperatorCannotLogIn)
+{
+    loginAs731();
+    ASSERT_TRUE(db().exec("update OperList set F_Flag = ? where F_Code = ?", {true, "007"}));
+    LoginService service(*data, Mode::FirstLogin);
+    for (const char* password : {"abc", "wrong", "abc", "abc"}) {
+        EXPECT_EQ(service.submit(" 007", QString::fromUtf8(password)), Outcome::DisabledOperator) << password;
+        EXPECT_EQ(messenger.lastText(), "此操作员已被禁用，请与管理员联系！");
+        EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
+    }
+    EXPECT_EQ(service.failures(), 0) << "counted like an unknown operator, so it never ends the program";
+    EXPECT_EQ(data->login().operatorCode, "731");
+
+    // The system operator cannot be locked out by the mark.
+    ASSERT_TRUE(db().exec("update OperList set F_Flag = ? where F_Code = ?", {true, "731"}));
+    EXPECT_EQ(service.submit("731", ""), Outcome::Accepted);
+}
+
 TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
 {
     config.setValue("config", "CurImeName", "中文 - 微软拼音");
