@@ -30,8 +30,11 @@ StatStatement MaintenanceRule::dueOrders(const Dialect& dialect, const QDate& mo
     inner.add(QStringLiteral("c.F_awokeDate > ?"), {SqlDates::displayThreshold()});
     inner.add(orders);
     statement.values << inner.values() << period(periodMonths);
-    statement.sql = QStringLiteral("SELECT * FROM (SELECT c.*, %1 AS F_num FROM t_client c WHERE %2) due"
-                                   " WHERE due.F_num <> 0 AND due.F_num % ? = 0")
-                        .arg(months, inner.text());
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT c.*, %1 AS F_num FROM t_client c WHERE %2) due"
+                                       " WHERE due.F_num <> 0 AND due.F_num % ? = 0");
+    statement.sql = sql.arg(months, inner.text());
+    // Most orders have a base date: reading them in the caller's order beats finding them
+    // through another index (the status, say) and sorting them all.
+    statement.inOrderSql = sql.arg(months, QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(inner.text()));
     return statement;
 }

@@ -5,6 +5,12 @@ QString StatStatement::listSql() const
     return orderBy.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + orderBy;
 }
 
+QString StatStatement::inOrderListSql() const
+{
+    const QString text = inOrderSql.isEmpty() ? sql : inOrderSql;
+    return orderBy.isEmpty() ? text : text + QStringLiteral(" ORDER BY ") + orderBy;
+}
+
 QString StatStatement::countSql() const
 {
     return QStringLiteral("SELECT count(*) FROM (%1) counted").arg(sql);

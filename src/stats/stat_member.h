@@ -17,12 +17,17 @@ struct StatStatement {
     QString sql;     // without the order
     QVariantList values;
     QString orderBy; // "c.F_setupDate, hp.F_ID"; empty for none
+    // The same rows with every condition but the date range of the ordering column hidden from
+    // the indexes (same values), so that a long list is read in its order, first rows at once,
+    // instead of found through another index and sorted whole first. Empty: as `sql`.
+    QString inOrderSql;
     // GROUP BY results are computed whole before the first row: counting them costs as much as
     // reading them, so they are read once instead of counted and read.
     bool grouped = false;
 
-    // The rows in their order.
+    // The rows in their order, found through the indexes, or read in order.
     QString listSql() const;
+    QString inOrderListSql() const;
     // "SELECT count(*) ..." of the same rows.
     QString countSql() const;
 };

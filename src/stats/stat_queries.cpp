@@ -8,22 +8,42 @@
 
 namespace {
 
-// The WHERE of the members that select with one date range and their filters.
-SqlCondition rangeAndFilters(const StatMember& member, const StatValues& values, const Dialect& dialect)
+// The WHERE of the members that select with date ranges and filters, in two parts: the first
+// range, on the column the rows are ordered by, and everything else.
+struct Conditions {
+    SqlCondition ordering;
+    SqlCondition rest;
+};
+
+Conditions rangesAndFilters(const StatMember& member, const StatValues& values, const Dialect& dialect)
 {
-    SqlCondition where;
+    Conditions where;
     for (int i = 0; i < member.ranges.size(); ++i) {
         if (const StatValues::Range* range = values.range(i))
-            StatQueries::addRange(where, member.ranges.at(i).column, *range);
+            StatQueries::addRange(i == 0 ? where.ordering : where.rest, member.ranges.at(i).column, *range);
     }
-    StatQueries::addFilters(where, member, values, dialect);
-    StatQueries::addChoices(where, member, values);
+    StatQueries::addFilters(where.rest, member, values, dialect);
+    StatQueries::addChoices(where.rest, member, values);
     return where;
 }
 
-StatStatement selectWhere(const QString& select, const SqlCondition& where, const QString& orderBy)
+// A condition inside CASE is no index condition on any engine.
+QString hiddenFromIndexes(const SqlCondition& condition)
 {
-    return {select + where.clause(), where.values(), orderBy};
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(condition.text());
+}
+
+StatStatement selectWhere(const QString& select, const Conditions& where, const QString& orderBy)
+{
+    SqlCondition all;
+    all.add(where.ordering).add(where.rest);
+    StatStatement statement{select + all.clause(), all.values(), orderBy};
+    if (!where.rest.isEmpty()) {
+        SqlCondition inOrder;
+        inOrder.add(where.ordering).add(hiddenFromIndexes(where.rest), where.rest.values());
+        statement.inOrderSql = select + inOrder.clause();
+    }
+    return statement;
 }
 
 const QString kGoodsLinesOfOrders =
@@ -99,7 +119,7 @@ StatStatement goodsInstalled(const StatMember& member, const StatValues& values,
                        " c.F_address, c.F_area, c.F_buyAddress, c.F_buyDate, c.F_setupDate, c.F_PGemp, c.F_FWemp,"
                        " c.F_FWprice, c.F_status, c.F_FWtype, c.F_XSemp, c.F_setupPos") +
             kGoodsLinesOfOrders,
-        rangeAndFilters(member, values, dialect), QStringLiteral("c.F_setupDate, hp.F_ID"));
+        rangesAndFilters(member, values, dialect), QStringLiteral("c.F_setupDate, hp.F_ID"));
 }
 
 StatStatement goodsInstalledTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -114,8 +134,9 @@ StatStatement goodsInstalledTotals(const StatMember& member, const StatValues& v
                        " sum(hp.F_amount) AS F_amount, sum(hp.F_totalprice) AS F_totalprice, c.F_buyAddress,"
                        " c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp, c.F_setupPos") +
             kGoodsLinesOfOrders,
-        rangeAndFilters(member, values, dialect), groups);
+        rangesAndFilters(member, values, dialect), groups);
     statement.sql += QStringLiteral(" GROUP BY ") + groups;
+    statement.inOrderSql.clear();
     statement.grouped = true;
     return statement;
 }
@@ -125,7 +146,7 @@ StatStatement visits(const StatMember& member, const StatValues& values, const D
     return selectWhere(QStringLiteral("SELECT hf.F_HFdate, hf.F_memo1, hf.F_memo2, hf.F_HFemp, c.F_client, c.F_phone,"
                                       " c.F_movePhone, c.F_area, c.F_address, c.F_buyAddress, c.F_FWemp") +
                            kVisitsOfOrders,
-                       rangeAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
+                       rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
 }
 
 StatStatement visitCharges(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -136,13 +157,13 @@ StatStatement visitCharges(const StatMember& member, const StatValues& values, c
                        " hf.F_HFitem4, hf.F_HFitem5, hf.F_HFprice1, hf.F_HFprice2, hf.F_HFprice3, hf.F_HFprice4,"
                        " hf.F_HFprice5, hf.F_HFtotalprice, hf.F_HFemp, hf.F_memo1, hf.F_memo2, hf.F_memo3") +
             kVisitsOfOrders,
-        rangeAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
+        rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
 }
 
 StatStatement repairs(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
 {
     // A repair without a date in one of the ranges' columns (NULL) never satisfies that range.
-    return selectWhere(QStringLiteral("SELECT * FROM v_WXrec"), rangeAndFilters(member, values, dialect),
+    return selectWhere(QStringLiteral("SELECT * FROM v_WXrec"), rangesAndFilters(member, values, dialect),
                        QStringLiteral("F_bxDate, F_ID"));
 }
 
@@ -153,8 +174,9 @@ StatStatement repairTotals(const StatMember& member, const StatValues& values, c
         QStringLiteral("SELECT F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag,"
                        " sum(F_PJtotalprice) AS F_PJtotalprice, sum(F_FWtotalprice) AS F_FWtotalPrice,"
                        " sum(F_SFtotalprice) AS F_SFtotalprice, sum(F_XZprice) AS F_XZprice, F_XZemp FROM v_WXrec"),
-        rangeAndFilters(member, values, dialect), groups);
+        rangesAndFilters(member, values, dialect), groups);
     statement.sql += QStringLiteral(" GROUP BY ") + groups;
+    statement.inOrderSql.clear();
     statement.grouped = true;
     return statement;
 }

@@ -46,9 +46,13 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
     const auto count = db.scalar(query.countSql(), query.values);
     if (!count)
         return failed(records, error, db.lastError());
-    if (!records.open(db, query.listSql(), query.values))
+    // Few rows are found through the indexes and sorted; many are read in their order, so that
+    // the first screen comes without sorting them all.
+    const qint64 rows = count->toLongLong();
+    const QString list = rows <= SortedPlanLimit ? query.listSql() : query.inOrderListSql();
+    if (!records.open(db, list, query.values))
         return failed(records, error, records.lastError());
-    return count->toLongLong();
+    return rows;
 }
 
 QString StatRun::countText(qint64 rows)

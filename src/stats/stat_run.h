@@ -21,15 +21,18 @@ struct StatValues;
 // member for the filter values, its rows and their count, the print caption, the grid columns.
 class StatRun {
 public:
+    static constexpr qint64 SortedPlanLimit = 3000;
+
     // The member's statement; an empty one for a member whose computation is not available.
     // reminderMonths is the login's maintenance period (LoginState::reminderMonths).
     static StatStatement statement(const StatMember& member, const StatValues& values, const Dialect& dialect,
                                    int reminderMonths);
 
     // The Query: opens the member's rows into `records` and returns their number, for
-    // countText(). Detail lists are counted and then read as the grid scrolls; grouped results
-    // are read once, whole. Nothing when a statement failed or the member is not available
-    // (`error` says why); the record set is then closed.
+    // countText(). Detail lists are counted and then read as the grid scrolls (more than
+    // SortedPlanLimit rows in their order, StatStatement::inOrderSql); grouped results are read
+    // once, whole. Nothing when a statement failed or the member is not available (`error` says
+    // why); the record set is then closed.
     static std::optional<qint64> open(Database& db, const StatMember& member, const StatValues& values,
                                       int reminderMonths, RecordSet& records, QString* error = nullptr);
     // The third status panel: "记录数/25".

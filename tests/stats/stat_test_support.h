@@ -73,6 +73,16 @@ inline QStringList listed(Database& db, const StatMember& member, const StatValu
     EXPECT_GE(column, 0) << field.toStdString();
     for (int row = 0; row < records.rowCount(); ++row)
         found << records.value(row, column).toString();
+
+    // A long list is read in its order instead: the same rows in the same order.
+    const StatStatement statement = StatRun::statement(member, values, db.dialect(), reminderMonths);
+    RecordSet inOrder;
+    EXPECT_TRUE(inOrder.open(db, statement.inOrderListSql(), statement.values) && inOrder.fetchAll())
+        << inOrder.lastError().toStdString();
+    QStringList sameRows;
+    for (int row = 0; row < inOrder.rowCount(); ++row)
+        sameRows << inOrder.value(row, field).toString();
+    EXPECT_EQ(sameRows, found) << "read in order";
     return found;
 }
 
