@@ -17,28 +17,7 @@ dir=$2
 runs=${3:-5}
 command -v sqlite3 >/dev/null || { echo "$0: sqlite3 is not installed" >&2; exit 2; }
 
-# Mean and best wall time of a command over $runs runs, after one warm-up run.
-measure() {
-    name=$1
-    cmd=$2
-    sh -c "$cmd"
-    total=0
-    best=
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        t0=$(date +%s%N)
-        sh -c "$cmd"
-        t1=$(date +%s%N)
-        elapsed=$((t1 - t0))
-        total=$((total + elapsed))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then
-            best=$elapsed
-        fi
-        i=$((i + 1))
-    done
-    awk -v name="$name" -v total="$total" -v best="$best" -v runs="$runs" \
-        'BEGIN { printf "%-52s mean %9.2f ms   best %9.2f ms\n", name, total / runs / 1e6, best / 1e6 }'
-}
+. "$(dirname "$0")/shell_measure.sh"
 
 echo "sqlite3 $(sqlite3 --version | cut -d' ' -f1), $db, $runs runs"
 measure "start only" "sqlite3 '$db' 'select 1' >/dev/null"

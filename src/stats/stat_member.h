@@ -52,8 +52,9 @@ struct StatStatement {
 //   unless sortsOnTitleClick() says no (the memo guard).
 // - Popup N1 "显示字段列表" runs the field chooser; N2 "保存当前设置" asks "真的要保存当前网格设置吗？"
 //   and saves the layout under `gridKey` on yes.
-// - Code-list boxes refill from StatRun::listSource() each time they receive focus; a failed read
-//   keeps the old items. Tree buttons open the picker on the filter's tree with the box's text.
+// - Code-list boxes refill from StatRun::listItems() each time they receive focus; a failed read
+//   shows DataServices::failureMessage() and keeps the old items. Tree buttons open the tree
+//   window in its picker role on the filter's tree with the box's text and write back its answer.
 // - Keys: Ctrl+Q Query, Esc exit, PgUp/PgDn/Home/End prior/next/first/last when enabled; Enter
 //   moves to the next control (in the grid too). Status panels 150, 150, 100, 50 pixels.
 struct StatMember {

@@ -37,12 +37,26 @@ StatStatement selectWhere(const QString& select, const Conditions& where, const 
 {
     SqlCondition all;
     all.add(where.ordering).add(where.rest);
-    StatStatement statement{select + all.clause(), all.values(), orderBy};
+    StatStatement statement;
+    statement.sql = select + all.clause();
+    statement.values = all.values();
+    statement.orderBy = orderBy;
     if (!where.rest.isEmpty()) {
         SqlCondition inOrder;
         inOrder.add(where.ordering).add(hiddenFromIndexes(where.rest), where.rest.values());
         statement.inOrderSql = select + inOrder.clause();
     }
+    return statement;
+}
+
+// One row per group, the groups in the order of their keys (as a grouping by sorting gives
+// them, on every engine). Grouped results are read whole, never in order.
+StatStatement groupedSelect(const QString& select, const Conditions& where, const QString& groups)
+{
+    StatStatement statement = selectWhere(select, where, groups);
+    statement.sql += QStringLiteral(" GROUP BY ") + groups;
+    statement.inOrderSql.clear();
+    statement.grouped = true;
     return statement;
 }
 
@@ -124,21 +138,15 @@ StatStatement goodsInstalled(const StatMember& member, const StatValues& values,
 
 StatStatement goodsInstalledTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
 {
-    // One row per goods identity and order attributes. The groups come out in the order of their
-    // keys, as a grouping by sorting gives them, on every engine.
-    const QString groups = QStringLiteral("hp.F_HPcode, hp.F_HPname, hp.F_type, hp.F_spec, hp.F_pinPai, hp.F_address,"
-                                          " hp.F_unit, c.F_buyAddress, c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp,"
-                                          " c.F_setupPos");
-    StatStatement statement = selectWhere(
+    // One row per goods identity and order attributes.
+    return groupedSelect(
         QStringLiteral("SELECT hp.F_HPcode, hp.F_HPname, hp.F_type, hp.F_spec, hp.F_pinPai, hp.F_address, hp.F_unit,"
                        " sum(hp.F_amount) AS F_amount, sum(hp.F_totalprice) AS F_totalprice, c.F_buyAddress,"
                        " c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp, c.F_setupPos") +
             kGoodsLinesOfOrders,
-        rangesAndFilters(member, values, dialect), groups);
-    statement.sql += QStringLiteral(" GROUP BY ") + groups;
-    statement.inOrderSql.clear();
-    statement.grouped = true;
-    return statement;
+        rangesAndFilters(member, values, dialect),
+        QStringLiteral("hp.F_HPcode, hp.F_HPname, hp.F_type, hp.F_spec, hp.F_pinPai, hp.F_address, hp.F_unit,"
+                       " c.F_buyAddress, c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp, c.F_setupPos"));
 }
 
 StatStatement visits(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -169,16 +177,12 @@ StatStatement repairs(const StatMember& member, const StatValues& values, const 
 
 StatStatement repairTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
 {
-    const QString groups = QStringLiteral("F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag, F_XZemp");
-    StatStatement statement = selectWhere(
+    return groupedSelect(
         QStringLiteral("SELECT F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag,"
                        " sum(F_PJtotalprice) AS F_PJtotalprice, sum(F_FWtotalprice) AS F_FWtotalPrice,"
                        " sum(F_SFtotalprice) AS F_SFtotalprice, sum(F_XZprice) AS F_XZprice, F_XZemp FROM v_WXrec"),
-        rangesAndFilters(member, values, dialect), groups);
-    statement.sql += QStringLiteral(" GROUP BY ") + groups;
-    statement.inOrderSql.clear();
-    statement.grouped = true;
-    return statement;
+        rangesAndFilters(member, values, dialect),
+        QStringLiteral("F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag, F_XZemp"));
 }
 
 } // namespace StatQueries

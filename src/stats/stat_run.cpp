@@ -6,6 +6,7 @@
 #include "data/grid_layout_store.h"
 #include "data/login_state.h"
 #include "data/record_set.h"
+#include "data/value_list.h"
 #include "print/report_captions.h"
 #include "records/code_list_source.h"
 #include "stats/stat_values.h"
@@ -105,19 +106,7 @@ std::optional<QStringList> StatRun::listItems(Database& db, const StatFilter& fi
     const SqlStatement source = listSource(filter);
     if (source.sql.isEmpty())
         return filter.items;
-    auto query = db.exec(source.sql, source.values);
-    if (!query) {
-        if (error)
-            *error = db.lastError();
-        return std::nullopt;
-    }
-    QStringList items;
-    while (query->next()) {
-        const QString name = query->value(0).toString();
-        if (!name.trimmed().isEmpty())
-            items << name;
-    }
-    return items;
+    return ValueList::read(db, source.sql, source.values, ValueList::Order::AsQueried, error);
 }
 
 std::optional<QList<GridColumn>> StatRun::columns(Database& db, const StatMember& member, const LoginState& login,
