@@ -3,6 +3,7 @@
 #include "data/connection_settings.h"
 #include "data/database.h"
 #include "data/database_opener.h"
+#include "postgres_connection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,15 +31,23 @@ Database* benchDatabase(benchmark::State& state)
 {
     if (!shared && openError.empty()) {
         const QString path = qEnvironmentVariable("CORVALIN_BENCH_DB");
-        if (path.isEmpty() || !QFileInfo::exists(path)) {
+        // CORVALIN_BENCH_PG ("host=127.0.0.1 port=5432 user=postgres dbname=shop_demo") names a
+        // PostgreSQL demo database instead.
+        const QString connection = qEnvironmentVariable("CORVALIN_BENCH_PG").trimmed();
+        QString error;
+        const auto postgres = connection.isEmpty() ? std::nullopt : parsePostgres(connection, &error);
+        if (!connection.isEmpty() && !postgres) {
+            openError = "CORVALIN_BENCH_PG: " + error.toStdString();
+        } else if (!postgres && (path.isEmpty() || !QFileInfo::exists(path))) {
             openError = "CORVALIN_BENCH_DB names no database: generate one with corvalin_demo";
         } else {
             ConnectionSettings settings;
             settings.sqliteFile = path;
+            if (postgres)
+                settings = *postgres;
             auto db = std::make_unique<Database>();
-            QString error;
             if (DatabaseOpener::open(*db, settings, false, &error) != DatabaseOpener::Result::Opened) {
-                openError = "cannot open " + path.toStdString() + ": " + error.toStdString();
+                openError = "cannot open the demo database: " + error.toStdString();
             } else {
                 shared = std::move(db);
                 qAddPostRoutine(closeShared);

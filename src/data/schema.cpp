@@ -290,22 +290,29 @@ QStringList indexStatements()
 // created at the current version directly.
 using UpgradeStep = bool (*)(Database&, QString*);
 
-// Version 1 to 2: the designed columns of the main list and its detail grids, for keys that
-// have no stored row yet.
-bool addMainWindowGridLayouts(Database& db, QString* error)
+// The designed columns of the grid keys that have no stored row yet; a layout a shop saved
+// under a key is left alone.
+bool insertMissingGridLayouts(Database& db, const QStringList& keys, QString* error)
 {
-    for (const char* key : {"clientmain", "detail1", "detail2", "detail3"}) {
-        const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"),
-                                    {QString::fromLatin1(key)});
+    for (const QString& key : keys) {
+        const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"), {key});
         if (!rows) {
             if (error)
                 *error = db.lastError();
             return false;
         }
-        if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, QString::fromLatin1(key), error))
+        if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, key, error))
             return false;
     }
     return true;
+}
+
+// Version 1 to 2: the designed columns of the main list and its detail grids.
+bool addMainWindowGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(db, {QStringLiteral("clientmain"), QStringLiteral("detail1"),
+                                         QStringLiteral("detail2"), QStringLiteral("detail3")},
+                                    error);
 }
 
 // Version 2 to 3: the indexes the list filters and value lists came to need.
@@ -317,22 +324,26 @@ bool addMissingIndexes(Database& db, QString* error)
 // Version 3 to 4: the designed columns of the repair management list, and its indexes.
 bool addRepairManagerGridLayout(Database& db, QString* error)
 {
-    const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"),
-                                {QStringLiteral("wxrecman")});
-    if (!rows) {
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, QStringLiteral("wxrecman"), error))
-        return false;
-    return runAll(db, indexStatements(), error);
+    return insertMissingGridLayouts(db, {QStringLiteral("wxrecman")}, error) && runAll(db, indexStatements(), error);
+}
+
+// Version 4 to 5: the designed columns of the twelve statistics grids, so that their layouts can
+// be saved.
+bool addStatisticsGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(
+        db,
+        {QStringLiteral("azgtotaltj"), QStringLiteral("azgdetailtj"), QStringLiteral("sptotaltj"),
+         QStringLiteral("spdetailtj"), QStringLiteral("fwitemtotaltj"), QStringLiteral("fwitemdetailtj"),
+         QStringLiteral("hfdetailtj"), QStringLiteral("wxtotaltj"), QStringLiteral("wxdetailtj"),
+         QStringLiteral("hpjthdetailtj"), QStringLiteral("kchpdetailtj"), QStringLiteral("bydetailtj")},
+        error);
 }
 
 const QList<UpgradeStep>& upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
-                                             addRepairManagerGridLayout};
+                                             addRepairManagerGridLayout, addStatisticsGridLayouts};
     return steps;
 }
 

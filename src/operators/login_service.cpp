@@ -1,12 +1,12 @@
 #include "operators/login_service.h"
 
 #include "app/ini_file.h"
+#include "data/custom_settings.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
 #include "data/login_state.h"
 #include "data/messenger.h"
-#include "data/number_format.h"
 #include "operators/password_hash.h"
 
 namespace {
@@ -14,20 +14,6 @@ namespace {
 const QString kSection = QStringLiteral("Config");
 const QString kCodeKey = QStringLiteral("CurOperCode");
 const QString kImeKey = QStringLiteral("CurImeName");
-
-constexpr int kCustomSlots = 16;
-constexpr int kDefaultDecimals = 2;
-constexpr int kDefaultReminderMonths = 1;
-
-// Settings rows 12-15 hold whole numbers in the ranges the settings window offers (0-8
-// decimals, 1-12 months). A row someone garbled must not stop a login (and a period of 0
-// would divide by zero in the reminders), so it counts as the default instead.
-int settingValue(const QStringList& rows, int row, int minimum, int maximum, int fallback)
-{
-    bool ok = false;
-    const int value = rows.value(row - 1).trimmed().toInt(&ok);
-    return ok && value >= minimum && value <= maximum ? value : fallback;
-}
 
 } // namespace
 
@@ -112,17 +98,10 @@ LoginState LoginService::loadState(const QString& code, const QString& name)
         m_data.messenger().error(DataServices::failureMessage());
     }
 
-    if (auto query = db.exec(QStringLiteral("select F_Value from KeyValue order by F_ID"))) {
-        while (state.customValues.size() < kCustomSlots && query->next())
-            state.customValues << query->value(0).toString();
-    } else {
+    const auto rows = CustomSettings::readRows(db);
+    if (!rows)
         m_data.messenger().error(DataServices::failureMessage());
-    }
-    const QStringList& rows = state.customValues;
-    state.priceFormat = NumberFormat::build(settingValue(rows, 12, 0, 8, kDefaultDecimals), 2);
-    state.quantityFormat = NumberFormat::build(settingValue(rows, 13, 0, 8, kDefaultDecimals), 1);
-    state.moneyFormat = NumberFormat::build(settingValue(rows, 14, 0, 8, kDefaultDecimals), 3);
-    state.reminderMonths = settingValue(rows, 15, 1, 12, kDefaultReminderMonths);
+    CustomSettings::apply(rows.value_or(QStringList()), state);
 
     state.imeName = m_data.config().value(kSection, kImeKey);
     return state;

@@ -1,0 +1,48 @@
+#include "data/custom_settings.h"
+
+#include "data/database.h"
+#include "data/login_state.h"
+#include "data/number_format.h"
+
+namespace {
+
+constexpr int kDefaultDecimals = 2;
+constexpr int kDefaultReminderMonths = 1;
+
+// Rows 12-15 hold whole numbers in the ranges the settings window offers (0-8 decimals,
+// 1-12 months).
+int settingValue(const QStringList& rows, int row, int minimum, int maximum, int fallback)
+{
+    bool ok = false;
+    const int value = rows.value(row - 1).trimmed().toInt(&ok);
+    return ok && value >= minimum && value <= maximum ? value : fallback;
+}
+
+} // namespace
+
+namespace CustomSettings {
+
+std::optional<QStringList> readRows(Database& db, QString* error)
+{
+    auto query = db.exec(QStringLiteral("select F_Value from KeyValue order by F_ID"));
+    if (!query) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    QStringList rows;
+    while (rows.size() < RowCount && query->next())
+        rows << query->value(0).toString();
+    return rows;
+}
+
+void apply(const QStringList& rows, LoginState& state)
+{
+    state.customValues = rows;
+    state.priceFormat = NumberFormat::build(settingValue(rows, 12, 0, 8, kDefaultDecimals), 2);
+    state.quantityFormat = NumberFormat::build(settingValue(rows, 13, 0, 8, kDefaultDecimals), 1);
+    state.moneyFormat = NumberFormat::build(settingValue(rows, 14, 0, 8, kDefaultDecimals), 3);
+    state.reminderMonths = settingValue(rows, 15, 1, 12, kDefaultReminderMonths);
+}
+
+} // namespace CustomSettings
