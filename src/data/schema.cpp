@@ -329,10 +329,24 @@ bool addRepairManagerGridLayout(Database& db, QString* error)
     return runAll(db, indexStatements(), error);
 }
 
+// Version 4 to 5: the designed columns of the goods catalogue list ("goodset"), when the key has
+// no stored row yet.
+bool addGoodsCatalogueGridLayout(Database& db, QString* error)
+{
+    const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"),
+                                {QStringLiteral("goodset")});
+    if (!rows) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return rows->toLongLong() > 0 || GridLayoutSeed::insertKey(db, QStringLiteral("goodset"), error);
+}
+
 const QList<UpgradeStep>& upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
-                                             addRepairManagerGridLayout};
+                                             addRepairManagerGridLayout, addGoodsCatalogueGridLayout};
     return steps;
 }
 
