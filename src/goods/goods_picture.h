@@ -56,7 +56,7 @@ struct Stored {
     QSize originalSize;
 };
 // A picture up to maxStoredSide pixels on its long side keeps its file's bytes and name, in its own
-// format (a GIF or PNG too, whatever the old program did with them). A larger one, such as a phone
+// format (a GIF or PNG too: a picture the user loaded stays). A larger one, such as a phone
 // photo, is scaled down to maxStoredSide and stored as JPEG under the file's name with ".jpg", so
 // that a catalogue row stays small.
 Stored forStorage(const GoodsPicture& picture);

@@ -3,6 +3,7 @@
 #include "goods/gif_writer.h"
 #include "goods/goods_picture.h"
 #include "goods/jpeg_codec.h"
+#include "goods/picture_files.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +62,7 @@ bool near(QRgb a, QRgb b, int tolerance)
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-class GoodsPictureFiles : public ::testing::Test {
-protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(dir.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-    QTemporaryDir dir;
-};
+class GoodsPictureFiles : public PictureFilesTest {};
 
 } // namespace
 

@@ -101,11 +101,15 @@ TEST(PictureFuzz, DamagedPicturesNeverCrash)
 {
     const QList<Seed> all = seeds();
     ASSERT_GE(all.size(), 10);
-    std::mt19937 rng(20240603);
+    // A longer run, or another one, for a sanitizer build: CORVALIN_PICTURE_FUZZ_ROUNDS and _SEED.
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("CORVALIN_PICTURE_FUZZ_ROUNDS", &ok);
+    const int rounds = ok && wanted > 0 ? wanted : 10000;
+    const int seed = qEnvironmentVariableIntValue("CORVALIN_PICTURE_FUZZ_SEED", &ok);
+    std::mt19937 rng(ok ? std::uint32_t(seed) : 20240603u);
     const PictureFormat formats[] = {PictureFormat::Jpeg, PictureFormat::Bitmap, PictureFormat::Gif,
                                      PictureFormat::Png};
     int accepted = 0, refused = 0;
-    const int rounds = 10000;
     // Qt's readers complain about damaged files on the console; here that is expected.
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});

@@ -3,6 +3,7 @@
 #include "goods/goods_editor_picture.h"
 #include "goods/goods_record.h"
 #include "goods/jpeg_codec.h"
+#include "goods/picture_files.h"
 #include "goods/picture_viewer_session.h"
 #include "goods/picture_zoom.h"
 
@@ -49,27 +50,17 @@ TEST(PictureZoom, ThePanelIsCentredWhereItFitsAndAtTheEdgeWhereItDoesNot)
     EXPECT_EQ(PictureZoom::placement(QSize(800, 600), QSize(1200, 900)), QPoint(0, 0));
 }
 
-class PictureViewerSessionTest : public ::testing::Test {
+class PictureViewerSessionTest : public PictureFilesTest {
 protected:
     void SetUp() override
     {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         handedOver = {image, *JpegCodec::encode(image), PictureFormat::Jpeg, "shelf.jpg"};
-        photo = file("photo.jpg", *JpegCodec::encode(QImage(320, 240, QImage::Format_RGB32)));
-        notJpeg = file("notes.jpg", "plain text");
+        photo = write("photo.jpg", *JpegCodec::encode(QImage(320, 240, QImage::Format_RGB32)));
+        notJpeg = write("notes.jpg", "plain text");
     }
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(dir.path()).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir dir;
     ScriptedMessenger messenger;
     GoodsPicture handedOver;
     QString photo;
