@@ -242,7 +242,7 @@ void openPicturedArticle(benchmark::State& state)
     Database* db = goodsDatabase(state);
     if (!db)
         return;
-    const auto ids =
+    auto ids =
         db->exec(QStringLiteral("SELECT F_ID FROM t_goods WHERE F_goodImage IS NOT NULL ORDER BY F_code"));
     QList<qint64> pictured;
     while (ids && ids->next())

@@ -35,21 +35,43 @@ bool GoodsCatalogueQuery::isBrandSearch(int searchType)
     return searchType >= 0 && searchType < searchTypes().size() && searchTypes().at(searchType).brand;
 }
 
+namespace {
+
+// A search adds a condition only with a text and a search type.
+bool searches(const GoodsCatalogueFilter& filter)
+{
+    return !filter.text.trimmed().isEmpty() && filter.searchType >= 0 &&
+           filter.searchType < GoodsCatalogueQuery::searchTypes().size();
+}
+
+bool selectsType(const GoodsCatalogueFilter& filter)
+{
+    return !filter.typePath.isEmpty() && filter.typePath != CodeTree::rootPath();
+}
+
+} // namespace
+
 SqlCondition GoodsCatalogueQuery::condition(const GoodsCatalogueFilter& filter, const Dialect& dialect)
 {
     SqlCondition where;
-    const QString text = filter.text.trimmed();
-    // An empty text would otherwise leave out every article whose column is empty.
-    if (!text.isEmpty() && filter.searchType >= 0 && filter.searchType < searchTypes().size()) {
+    // An empty text adds nothing: it would otherwise leave out every article whose column is empty.
+    const bool searching = searches(filter);
+    if (searching) {
+        const QString text = filter.text.trimmed();
         const SearchType& type = searchTypes().at(filter.searchType);
         const QString pattern = type.brand ? SqlCondition::literalPattern(text) + QLatin1Char('%')
                                            : SqlCondition::contains(SqlCondition::typedPattern(text));
         where.add(type.column + SqlCondition::likeClause(dialect), {pattern});
     }
+    // Written so that a search reads the index of its column alone (an OR would not).
     if (!filter.includeWithdrawn)
-        where.add(QStringLiteral("F_useFlag IS NULL OR F_useFlag = ?"), {false});
-    if (!filter.typePath.isEmpty() && filter.typePath != CodeTree::rootPath())
-        where.add(CodeTreeStore::pathCondition(dialect, QStringLiteral("F_type"), filter.typePath));
+        where.add(QStringLiteral("coalesce(F_useFlag, ?) = ?"), {false, false});
+    if (selectsType(filter)) {
+        // With a search the search column's index, which holds the type too, is read whole; the
+        // type's own index would find the node's articles quickly but fetch each one to test it.
+        const QString column = searching ? QStringLiteral("coalesce(F_type, '')") : QStringLiteral("F_type");
+        where.add(CodeTreeStore::pathCondition(dialect, column, filter.typePath));
+    }
     return where;
 }
 
@@ -76,20 +98,39 @@ SqlStatement GoodsCatalogueQuery::count(const GoodsCatalogueFilter& filter, cons
 std::optional<qint64> GoodsCatalogueQuery::open(Database& db, const GoodsCatalogueFilter& filter,
                                                 RecordSet& records, QString* error)
 {
+    const auto failed = [&](const QString& why) -> std::optional<qint64> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    // Counting reads an index, not the table with its pictures.
     const SqlStatement counting = count(filter, db.dialect());
     const auto rows = db.scalar(counting.sql, counting.values);
-    if (!rows) {
-        if (error)
-            *error = db.lastError();
-        return std::nullopt;
+    if (!rows)
+        return failed(db.lastError());
+    const qint64 found = rows->toLongLong();
+
+    const SqlCondition where = condition(filter, db.dialect());
+    SqlStatement listing;
+    if (found == 0) {
+        // The columns are all an empty list needs.
+        listing.sql = QStringLiteral("SELECT %1 FROM t_goods WHERE 1 = 0").arg(listColumns());
+    } else if (searches(filter) || selectsType(filter)) {
+        // The articles found may lie far apart in code order. The same index as the count names
+        // them once; the list then walks the codes in order and fetches only the rows it shows.
+        // (The + keeps SQLite from fetching every named row and sorting them instead.)
+        listing = {QStringLiteral(
+                       "SELECT %1 FROM t_goods WHERE +F_ID IN (SELECT F_ID FROM t_goods%2) ORDER BY F_code")
+                       .arg(listColumns(), where.clause()),
+                   where.values()};
+    } else {
+        // All articles, or all but the few withdrawn ones: the first screen lies at the start of
+        // the code order.
+        listing = list(filter, db.dialect());
     }
-    const SqlStatement listing = list(filter, db.dialect());
-    if (!records.open(db, listing.sql, listing.values)) {
-        if (error)
-            *error = records.lastError();
-        return std::nullopt;
-    }
-    return rows->toLongLong();
+    if (!records.open(db, listing.sql, listing.values))
+        return failed(records.lastError());
+    return found;
 }
 
 bool GoodsCatalogueQuery::isWithdrawn(const RecordSet& records, int row)

@@ -62,7 +62,8 @@ public:
 
     // Counts the articles and opens the list on them (its first rows; the rest as the grid scrolls).
     // The count, or nothing when a statement failed (`error` says why; the record set is left as it
-    // was when the count failed, closed when the list failed).
+    // was when the count failed, closed when the list failed). After a save, a booking or a deletion
+    // the window opens it again, so that the count follows.
     static std::optional<qint64> open(Database& db, const GoodsCatalogueFilter& filter, RecordSet& records,
                                       QString* error = nullptr);
 

@@ -117,16 +117,28 @@ TEST_P(GoodsCatalogueQueryTest, StatusBarTexts)
     EXPECT_FALSE(GoodsCatalogueQuery::isBrandSearch(-1));
 }
 
-TEST_P(GoodsCatalogueQueryTest, GridLayoutIsSeededAndAddedToOlderDatabases)
+TEST_P(GoodsCatalogueQueryTest, LayoutAndIndexesAreAddedToOlderDatabases)
 {
+    const auto hasIndex = [&](const char* name) {
+        const QString sql =
+            GetParam() == TestEngine::Sqlite
+                ? "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"
+                : "SELECT count(*) FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()";
+        return db().scalar(sql, {QString(name)}).value_or(QVariant()).toInt() == 1;
+    };
     const QString key = GoodsCatalogueQuery::gridKey();
     const int designed = countRows(db(), "cfg_Grid", "F_name = ?", {key});
     EXPECT_EQ(designed, 13);
+    // A database of version 4: no layout, the plain name index instead of the search index.
     ASSERT_TRUE(db().exec("DELETE FROM cfg_Grid WHERE F_name = ?", {key}));
+    ASSERT_TRUE(db().exec("DROP INDEX ix_goods_name_search"));
+    ASSERT_TRUE(db().exec("CREATE INDEX ix_goods_name ON t_goods (F_name)"));
     ASSERT_TRUE(db().exec("UPDATE cfg_Version SET F_Version = 4"));
     QString error;
     ASSERT_TRUE(Schema::upgrade(db(), &error)) << error.toStdString();
     EXPECT_EQ(countRows(db(), "cfg_Grid", "F_name = ?", {key}), designed);
+    EXPECT_TRUE(hasIndex("ix_goods_name_search"));
+    EXPECT_FALSE(hasIndex("ix_goods_name"));
     const auto first = db().scalar("SELECT F_Caption FROM cfg_Grid WHERE F_name = ? AND F_Order = 0", {key});
     EXPECT_EQ(first.value_or(QVariant()).toString(), "编号");
 }
