@@ -49,9 +49,14 @@ int GoodsCatalogue::applyTypeChange(Database& db, Messenger& messenger, RecordSe
             return -1;
         }
     }
-    // The list shows what was stored; its rows carry no other edits.
     for (int row : std::as_const(changed))
-        list.setValue(row, QStringLiteral("F_type"), path);
-    list.acceptUpdates();
+        showStored(list, row, QStringLiteral("F_type"), path);
     return int(changed.size());
+}
+
+void GoodsCatalogue::showStored(RecordSet& list, int row, const QString& field, const QVariant& value)
+{
+    // A cached edit made the record set's own state at once: nothing is left to write.
+    if (list.setValue(row, field, value))
+        list.acceptUpdates();
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class Database;
 class DataServices;
@@ -45,6 +46,10 @@ public:
     // of articles changed, or -1 after a failure reported with the services' failure message.
     static int applyTypeChange(Database& db, Messenger& messenger, RecordSet& list, const QList<int>& rows,
                                const QString& type);
+
+    // Shows a value just stored (the stock after a booking, StockBooking::Result::stock) in the list's
+    // row without reading the list again. The list carries no edits of its own.
+    static void showStored(RecordSet& list, int row, const QString& field, const QVariant& value);
 
     static QString caption() { return QStringLiteral("商品资料管理"); }
     static QString heading() { return QStringLiteral("商品资料日常管理"); }

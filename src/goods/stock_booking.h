@@ -16,7 +16,8 @@ class Messenger;
 // return only while the stored stock still covers it, so two workstations booking at once lose
 // nothing) and records the movement in t_goodJHrec: the article's code, the day, n, the remark as
 // typed, the article's two prices as stored, the operator's name, and the flag 1 (进货) or −1
-// (退货). The window then shows the stock of the result in the catalogue's row and closes.
+// (退货). The window then shows the stock of the result in the catalogue's row
+// (GoodsCatalogue::showStored) and closes.
 class StockBooking {
 public:
     enum class Direction { Receipt = 1, Return = -1 };
