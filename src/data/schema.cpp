@@ -215,8 +215,18 @@ const IndexDef kIndexes[] = {
     {"ix_wxrec_bxdate", "t_WXrec", "F_bxDate", false},
     {"ix_pjdetail_wxcode", "t_PJdetail", "F_WXcode", false},
     {"ux_goods_code", "t_goods", "F_code", true},
-    {"ix_goods_name", "t_goods", "F_name", false},
-    {"ix_goods_type", "t_goods", "F_type", false},
+    // The goods catalogue counts the articles a filter finds by reading one of these alone rather
+    // than the table, whose rows carry the pictures: a search column, then the withdrawn flag and
+    // the type that every search is combined with.
+    {"ix_goods_type_flag", "t_goods", "F_type, F_useFlag", false},
+    {"ix_goods_code_search", "t_goods", "F_code, F_useFlag, F_type", false},
+    {"ix_goods_name_search", "t_goods", "F_name, F_useFlag, F_type", false},
+    {"ix_goods_tmcode_search", "t_goods", "F_TMcode, F_useFlag, F_type", false},
+    {"ix_goods_spec_search", "t_goods", "F_spec, F_useFlag, F_type", false},
+    {"ix_goods_pinpai_search", "t_goods", "F_pinPai, F_useFlag, F_type", false},
+    {"ix_goods_address_search", "t_goods", "F_address, F_useFlag, F_type", false},
+    {"ix_goods_bxqi_search", "t_goods", "F_BXqi, F_useFlag, F_type", false},
+    {"ix_goods_memo_search", "t_goods", "F_Memo1, F_useFlag, F_type", false},
     {"ix_goodjhrec_goodcode", "t_goodJHrec", "F_GoodCode", false},
     {"ix_goodjhrec_editdate", "t_goodJHrec", "F_editDate", false},
     {"ix_code_type", "t_code", "F_type, F_name", false},
@@ -340,10 +350,22 @@ bool addStatisticsGridLayouts(Database& db, QString* error)
         error);
 }
 
+// Version 5 to 6: the goods catalogue's designed columns ("goodset", when the key has no stored
+// row yet) and the indexes its filters count with, which take the place of the plain name and type
+// indexes.
+bool addGoodsCatalogueLayoutAndIndexes(Database& db, QString* error)
+{
+    const QStringList replaced = {QStringLiteral("DROP INDEX IF EXISTS ix_goods_name"),
+                                  QStringLiteral("DROP INDEX IF EXISTS ix_goods_type")};
+    return insertMissingGridLayouts(db, {QStringLiteral("goodset")}, error) && runAll(db, replaced, error)
+        && runAll(db, indexStatements(), error);
+}
+
 const QList<UpgradeStep>& upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
-                                             addRepairManagerGridLayout, addStatisticsGridLayouts};
+                                             addRepairManagerGridLayout, addStatisticsGridLayouts,
+                                             addGoodsCatalogueLayoutAndIndexes};
     return steps;
 }
 
