@@ -5,8 +5,10 @@
 #include "maintenance/backup_schedule.h"
 #include "maintenance/maintenance_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using Outcome = DataBackup::RestoreOutcome;
 
@@ -284,6 +286,66 @@ TEST_P(DataBackupTest, RestoreIsRefusedWhileAnotherWorkstationHasTheDatabaseOpen
     messenger.answer(Messenger::No);
     EXPECT_EQ(backup.restore(todaysFile()), Outcome::Restored) << messenger.texts().join('\n').toStdString();
     EXPECT_EQ(orderCodes(), QStringList{"00000001"});
+}
+
+// The last order number another process reported committed, reading what it printed so far.
+int lastCommitted(QProcess& writer, QByteArray& pending)
+{
+    pending += writer.readAllStandardOutput();
+    const int end = int(pending.lastIndexOf('\n'));
+    if (end < 0)
+        return 0;
+    const int start = int(pending.lastIndexOf('\n', end - 1)) + 1;
+    return pending.mid(start, end - start).trimmed().toInt();
+}
+
+// Waits until the writer has committed more than `beyond` orders.
+int waitBeyond(QProcess& writer, QByteArray& pending, int beyond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int last = lastCommitted(writer, pending);
+    while (last <= beyond && clock.elapsed() < 60000 && writer.state() == QProcess::Running) {
+        writer.waitForReadyRead(1000);
+        last = lastCommitted(writer, pending);
+    }
+    return last;
+}
+
+TEST_P(DataBackupTest, ABackupTakenWhileAnotherProcessInsertsOrdersHoldsEveryOrderCommittedBefore)
+{
+    const ConnectionSettings s = database().settings();
+    QStringList arguments = GetParam() == TestEngine::Sqlite
+                                ? QStringList{"--sqlite", s.sqliteFile}
+                                : QStringList{"--pg", s.host, QString::number(s.port), s.user, s.databaseName, s.schema};
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(CORVALIN_ORDER_WRITER), arguments);
+    ASSERT_TRUE(writer.waitForStarted());
+    QByteArray pending;
+    ASSERT_GT(waitBeyond(writer, pending, 300), 300) << "the writer does not write";
+
+    const int committedBefore = lastCommitted(writer, pending);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QString error;
+    const bool written = DataBackup::writeBackup(db(), todaysFile(), &error);
+    const int committedAfter = waitBeyond(writer, pending, lastCommitted(writer, pending));
+    writer.kill();
+    writer.waitForFinished();
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_GT(committedAfter, committedBefore) << "the writer went on while the backup ran";
+
+    auto engine = db().dialect().backup();
+    const auto check = engine->check(db(), todaysFile());
+    ASSERT_EQ(check.problem, DatabaseBackup::FileProblem::None) << check.detail.toStdString();
+    const auto restored = engine->restore(db(), todaysFile(), false);
+    ASSERT_EQ(restored.status, DatabaseBackup::RestoreStatus::Restored) << restored.error.toStdString();
+    ASSERT_TRUE(db().open(s));
+    const QString last = QStringLiteral("%1").arg(committedBefore, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(count("t_client", "F_code <= ?", {last}), committedBefore);
+    EXPECT_EQ(count("t_HPrec", "F_code <= ?", {last}), committedBefore);
+    // Whatever else the copy holds is whole orders: a line for every order.
+    EXPECT_EQ(count("t_client"), count("t_HPrec"));
 }
 
 INSTANTIATE_ENGINES(DataBackupTest);
