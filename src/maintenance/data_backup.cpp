@@ -47,7 +47,7 @@ int DataBackup::storedRule() const
     return BackupSchedule::storedRule(m_data.config());
 }
 
-bool DataBackup::ensureFolder(const QString& folder, FolderMessages texts)
+bool DataBackup::ensureFolder(const QString& folder)
 {
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return true;
@@ -56,8 +56,7 @@ bool DataBackup::ensureFolder(const QString& folder, FolderMessages texts)
         && !m_data.messenger().ask(QStringLiteral("当前目录") + folder + QStringLiteral(" 不存在，是否创建！")))
         return false;
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        const QString separator = texts == FolderMessages::Backup ? QStringLiteral(" ") : QString();
-        m_data.messenger().error(QStringLiteral("目录") + folder + separator + QStringLiteral("创建失败,请检测路径是否合法!"));
+        m_data.messenger().error(QStringLiteral("目录") + folder + QStringLiteral(" 创建失败,请检测路径是否合法!"));
         return false;
     }
     return true;
@@ -87,7 +86,7 @@ DataBackup::SaveResult DataBackup::saveSettings(const QString& folderText, int r
 bool DataBackup::backup(const QString& folderText, const QDate& today)
 {
     const QString folder = folderText.trimmed();
-    if (!ensureFolder(folder, FolderMessages::Backup))
+    if (!ensureFolder(folder))
         return false;
     const QString target = fullName(folder, today);
     if (QFileInfo::exists(target)
@@ -109,7 +108,7 @@ bool DataBackup::backup(const QString& folderText, const QDate& today)
 bool DataBackup::automaticBackup(const QDate& today)
 {
     const QString folder = storedFolder().trimmed();
-    if (!ensureFolder(folder, FolderMessages::Backup))
+    if (!ensureFolder(folder))
         return false;
     const QString target = fullName(folder, today);
     if (QFileInfo::exists(target))

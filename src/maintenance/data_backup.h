@@ -85,9 +85,8 @@ public:
     static QString refusalMessage(int problem);
 
 private:
-    enum class FolderMessages { Settings, Backup };
-    // The trimmed folder exists, or was created after the user agreed.
-    bool ensureFolder(const QString& folder, FolderMessages texts);
+    // The trimmed folder of a backup exists, or was created after the user agreed.
+    bool ensureFolder(const QString& folder);
 
     DataModule& m_data;
 };
