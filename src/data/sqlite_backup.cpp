@@ -5,12 +5,12 @@
 
 #include <QAtomicInt>
 #include <QFile>
-#include <QSqlDriver>
 #include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,14 +59,6 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-sqlite3* driverHandle(const Database& db)
-{
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
-}
-
 // Copies every page of `from` into `to` in one step, that is inside one read transaction of
 // the source. Waits a little for a writer that holds the destination or source locked.
 bool copyPages(sqlite3* to, sqlite3* from, QString* error)
@@ -94,15 +86,25 @@ bool copyPages(sqlite3* to, sqlite3* from, QString* error)
     return true;
 }
 
-// Writes a copy of `from` to a new file at `file` that needs no side files to be read.
+// Writes a copy of `from` to a new file at `file` that needs no side files to be read, flushed
+// to disk before it returns (one flush at the end instead of one per transaction).
 bool copyToFile(sqlite3* from, const QString& file, QString* error)
 {
     QFile::remove(file);
     bool ok = false;
     {
         RawConnection target;
-        if (target.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) && copyPages(target.handle(), from, error))
-            ok = target.exec("PRAGMA journal_mode=DELETE", error) == SQLITE_OK;
+        // A new file needs no journal: a copy that fails is deleted whole.
+        ok = target.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error)
+             && target.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", error) == SQLITE_OK
+             && copyPages(target.handle(), from, error)
+             && target.exec("PRAGMA journal_mode=DELETE", error) == SQLITE_OK;
+    }
+    if (ok) {
+        QFile written(file);
+        ok = written.open(QIODevice::ReadWrite) && ::fsync(written.handle()) == 0;
+        if (!ok && error)
+            *error = QStringLiteral("cannot flush %1 to disk").arg(file);
     }
     if (!ok) {
         for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -120,18 +122,19 @@ QString SqliteBackup::keptCopyName(const QString& databaseFile)
 
 bool SqliteBackup::write(Database& db, const QString& file, QString* error)
 {
-    sqlite3* source = db.isOpen() ? driverHandle(db) : nullptr;
-    if (!source) {
+    if (!db.isOpen() || db.settings().sqliteFile.isEmpty()) {
         if (error)
             *error = QStringLiteral("the database is not open");
         return false;
     }
-    if (db.inTransaction()) {
-        if (error)
-            *error = QStringLiteral("a backup is not taken inside a transaction");
+    // A connection of the backup's own, reading through memory mapping (far fewer system calls
+    // than a read per page); its one read transaction is the copy's snapshot.
+    RawConnection source;
+    if (!source.open(db.settings().sqliteFile, SQLITE_OPEN_READWRITE, error))
         return false;
-    }
-    return copyToFile(source, file, error);
+    sqlite3_busy_timeout(source.handle(), 10000);
+    source.exec("PRAGMA mmap_size=4294967296", nullptr);
+    return copyToFile(source.handle(), file, error);
 }
 
 DatabaseBackup::FileCheck SqliteBackup::check(Database&, const QString& file)
