@@ -3,14 +3,19 @@
 //   corvalin_maintenance_tool read WORKBOOK            reads every sheet; prints rows and cells
 //   corvalin_maintenance_tool dry-run HOME TABLE FILE  reads and converts as `corvalin import
 //                                                      --dry-run` does, on the home's database
+//   corvalin_maintenance_tool import HOME TABLE FILE   the whole import, written
+// (HOME gets an empty database of the default kind when it has none.)
 // See bench/compare_maintenance.sh.
 
 #include "app/maintenance_commands.h"
+#include "app/program_home.h"
+#include "data/database_opener.h"
 #include "data/database.h"
 #include "maintenance/data_backup.h"
 #include "maintenance/workbook_reader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -48,11 +53,23 @@ int main(int argc, char** argv)
         std::printf("rows %lld cells %lld\n", rows, cells);
         return 0;
     }
-    if (a.size() == 5 && a.at(1) == QLatin1String("dry-run")) {
-        const auto result = MaintenanceCommands::import(a.at(2), a.at(3), a.at(4), QString(), true);
+    if (a.size() == 5 && (a.at(1) == QLatin1String("dry-run") || a.at(1) == QLatin1String("import"))) {
+        ConnectionSettings settings;
+        settings.sqliteFile = ProgramHome::defaultDatabaseFolder(a.at(2)) + ProgramHome::databaseFileName();
+        {
+            Database db;
+            QString error;
+            if (!QFile::exists(settings.sqliteFile)
+                && DatabaseOpener::open(db, settings, true, &error) != DatabaseOpener::Result::Created) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+        }
+        const auto result =
+            MaintenanceCommands::import(a.at(2), a.at(3), a.at(4), QString(), a.at(1) == QLatin1String("dry-run"));
         std::fprintf(result.ok ? stdout : stderr, "%s\n", qPrintable(result.ok ? result.output : result.error));
         return result.ok ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: %s backup DB TARGET | read WORKBOOK | dry-run HOME TABLE FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s backup DB TARGET | read WORKBOOK | dry-run|import HOME TABLE FILE\n", argv[0]);
     return 2;
 }
