@@ -19,6 +19,7 @@ public:
         NotOurs,       // a sound database or dump, but not one of this program
         Newer,         // written by a newer version of this program
         OtherDatabase, // a dump of another schema than the one connected to
+        IsTheDatabase, // the database file itself, not a backup of it
     };
     struct FileCheck {
         FileProblem problem = FileProblem::Unreadable;

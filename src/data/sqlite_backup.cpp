@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -137,11 +138,16 @@ bool SqliteBackup::write(Database& db, const QString& file, QString* error)
     return copyToFile(source.handle(), file, error);
 }
 
-DatabaseBackup::FileCheck SqliteBackup::check(Database&, const QString& file)
+DatabaseBackup::FileCheck SqliteBackup::check(Database& db, const QString& file)
 {
     FileCheck result;
     if (!QFile::exists(file)) {
         result.detail = QStringLiteral("%1 does not exist").arg(file);
+        return result;
+    }
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(db.settings().sqliteFile).canonicalFilePath()) {
+        result.problem = FileProblem::IsTheDatabase;
+        result.detail = QStringLiteral("%1 is the database itself").arg(file);
         return result;
     }
     const QString name = QStringLiteral("corvalin_backup_check_%1").arg(checkCounter.fetchAndAddRelaxed(1));

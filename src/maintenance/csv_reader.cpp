@@ -10,15 +10,6 @@
 
 namespace {
 
-bool fail(WorkbookReader::Error* error, WorkbookReader::Problem problem, const QString& detail)
-{
-    if (error) {
-        error->problem = problem;
-        error->detail = detail;
-    }
-    return false;
-}
-
 // GB18030 is a superset of GBK, as Chinese Windows writes "ANSI" text; glibc's iconv has it.
 QString fromGb18030(const QByteArray& bytes)
 {
@@ -126,21 +117,21 @@ std::unique_ptr<WorkbookReader> CsvReader::open(const QString& path, Error*)
 std::optional<SheetTable> CsvReader::readSheet(int index, const Progress& progress, Error* error)
 {
     if (index != 0) {
-        fail(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
         return std::nullopt;
     }
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, Problem::Missing, file.errorString());
+        WorkbookReader::failWith(error, Problem::Missing, file.errorString());
         return std::nullopt;
     }
     if (file.size() > maxFileBytes) {
-        fail(error, Problem::TooLarge, QStringLiteral("%1 bytes").arg(file.size()));
+        WorkbookReader::failWith(error, Problem::TooLarge, QStringLiteral("%1 bytes").arg(file.size()));
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
-        fail(error, Problem::Damaged, QStringLiteral("binary data in a text file"));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("binary data in a text file"));
         return std::nullopt;
     }
     const QString text = decode(bytes);
@@ -152,7 +143,7 @@ std::optional<SheetTable> CsvReader::readSheet(int index, const Progress& progre
     SheetGrid grid;
     for (int r = 0; r < lines.size(); ++r) {
         if (progress && r % 5000 == 0 && !progress(r, lines.size())) {
-            fail(error, Problem::Stopped, QStringLiteral("stopped"));
+            WorkbookReader::failWith(error, Problem::Stopped, QStringLiteral("stopped"));
             return std::nullopt;
         }
         const QStringList& fields = lines.at(r);

@@ -176,6 +176,8 @@ QString DataBackup::refusalMessage(int problem)
         return QStringLiteral("所选文件不是本软件的数据备份，不能恢复！当前数据没有改变。");
     case DatabaseBackup::FileProblem::Newer:
         return QStringLiteral("所选备份文件由更新版本的软件生成，请先升级软件再恢复！当前数据没有改变。");
+    case DatabaseBackup::FileProblem::IsTheDatabase:
+        return QStringLiteral("所选文件就是当前正在使用的数据库，不能用它恢复！请选择备份文件。");
     case DatabaseBackup::FileProblem::OtherDatabase:
         return QStringLiteral("所选备份文件来自另一个数据库，不能恢复到当前数据库！当前数据没有改变。");
     case DatabaseBackup::FileProblem::Unreadable:

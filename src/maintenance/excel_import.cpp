@@ -67,7 +67,7 @@ bool ExcelImport::next(const QString& workbookPath, const Progress& progress)
 {
     switch (m_step) {
     case 0:
-        if (!openWorkbook(workbookPath))
+        if (!openWorkbook(workbookPath, progress))
             return false;
         m_step = 1;
         return true;
@@ -85,14 +85,14 @@ bool ExcelImport::next(const QString& workbookPath, const Progress& progress)
     }
 }
 
-bool ExcelImport::back(const QString& workbookPath, const Progress&)
+bool ExcelImport::back(const QString& workbookPath, const Progress& progress)
 {
     if (m_step == 0)
         return false;
     --m_step;
     switch (m_step) {
     case 1:
-        return openWorkbook(workbookPath);
+        return openWorkbook(workbookPath, progress);
     case 2:
         return loadMapping();
     default:
@@ -100,7 +100,7 @@ bool ExcelImport::back(const QString& workbookPath, const Progress&)
     }
 }
 
-bool ExcelImport::openWorkbook(const QString& path)
+bool ExcelImport::openWorkbook(const QString& path, const Progress& progress)
 {
     m_reader.reset();
     m_sheet = SheetTable();
@@ -113,7 +113,7 @@ bool ExcelImport::openWorkbook(const QString& path)
         return false;
     }
     if (!m_reader->sheetNames().isEmpty())
-        selectSheet(0);
+        selectSheet(0, progress);
     return true;
 }
 

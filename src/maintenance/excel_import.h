@@ -75,8 +75,8 @@ public:
     // preset mapping, undoing the user's choices).
     bool back(const QString& workbookPath, const Progress& progress = {});
 
-    // Step 1. The workbook's sheets; choosing one reads it.
-    bool openWorkbook(const QString& path);
+    // Step 1. The workbook's sheets; opening reads the first one, choosing another reads that.
+    bool openWorkbook(const QString& path, const Progress& progress = {});
     QStringList sheetNames() const;
     int sheetIndex() const { return m_sheetIndex; }
     bool selectSheet(int index, const Progress& progress = {});

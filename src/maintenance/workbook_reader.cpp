@@ -11,10 +11,7 @@ namespace {
 
 std::unique_ptr<WorkbookReader> refuse(WorkbookReader::Error* error, WorkbookReader::Problem problem, const QString& detail)
 {
-    if (error) {
-        error->problem = problem;
-        error->detail = detail;
-    }
+    WorkbookReader::failWith(error, problem, detail);
     return nullptr;
 }
 
@@ -74,6 +71,15 @@ QString WorkbookReader::message(const Error& error, const QString& path)
         break;
     }
     return QStringLiteral("文件“%1”已损坏，或不是 Excel 工作簿（.xls、.xlsx）或 CSV 文件，无法读取！").arg(name);
+}
+
+bool WorkbookReader::failWith(Error* error, Problem problem, const QString& detail)
+{
+    if (error) {
+        error->problem = problem;
+        error->detail = detail;
+    }
+    return false;
 }
 
 QString WorkbookReader::fileFilter()

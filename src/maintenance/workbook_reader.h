@@ -54,4 +54,7 @@ public:
     static QString message(const Error& error, const QString& path);
     // File dialog filter offering every format read.
     static QString fileFilter();
+
+    // Sets `error` (when given); false, for the readers' `return failWith(...)`.
+    static bool failWith(Error* error, Problem problem, const QString& detail);
 };

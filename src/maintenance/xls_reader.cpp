@@ -6,15 +6,6 @@
 
 namespace {
 
-bool fail(WorkbookReader::Error* error, WorkbookReader::Problem problem, const QString& detail)
-{
-    if (error) {
-        error->problem = problem;
-        error->detail = detail;
-    }
-    return false;
-}
-
 QString freexlError(int rc)
 {
     return QStringLiteral("FreeXL error %1").arg(rc);
@@ -53,36 +44,36 @@ std::unique_ptr<WorkbookReader> XlsReader::open(const QString& path, Error* erro
         Handle info;
         const int rc = freexl_open_info(name.constData(), &info.h);
         if (rc != FREEXL_OK) {
-            fail(error, Problem::Damaged, freexlError(rc));
+            WorkbookReader::failWith(error, Problem::Damaged, freexlError(rc));
             return nullptr;
         }
         unsigned int password = 0;
         if (freexl_get_info(info.h, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED) {
-            fail(error, Problem::Encrypted, QStringLiteral("the workbook is protected by a password"));
+            WorkbookReader::failWith(error, Problem::Encrypted, QStringLiteral("the workbook is protected by a password"));
             return nullptr;
         }
         unsigned int sheets = 0;
         if (freexl_get_info(info.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
-            fail(error, Problem::Damaged, QStringLiteral("no sheets"));
+            WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("no sheets"));
             return nullptr;
         }
     }
     Handle full;
     const int rc = freexl_open(name.constData(), &full.h);
     if (rc != FREEXL_OK) {
-        fail(error, rc == FREEXL_INSUFFICIENT_MEMORY ? Problem::TooLarge : Problem::Damaged, freexlError(rc));
+        WorkbookReader::failWith(error, rc == FREEXL_INSUFFICIENT_MEMORY ? Problem::TooLarge : Problem::Damaged, freexlError(rc));
         return nullptr;
     }
     unsigned int sheets = 0;
     if (freexl_get_info(full.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
-        fail(error, Problem::Damaged, QStringLiteral("no sheets"));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("no sheets"));
         return nullptr;
     }
     std::unique_ptr<XlsReader> reader(new XlsReader);
     for (unsigned short i = 0; i < sheets; ++i) {
         const char* sheetName = nullptr;
         if (freexl_get_worksheet_name(full.h, i, &sheetName) != FREEXL_OK) {
-            fail(error, Problem::Damaged, QStringLiteral("sheet %1 has no name").arg(i));
+            WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("sheet %1 has no name").arg(i));
             return nullptr;
         }
         reader->m_names << QString::fromUtf8(sheetName ? sheetName : "");
@@ -94,7 +85,7 @@ std::unique_ptr<WorkbookReader> XlsReader::open(const QString& path, Error* erro
 std::optional<SheetTable> XlsReader::readSheet(int index, const Progress& progress, Error* error)
 {
     if (index < 0 || index >= m_names.size()) {
-        fail(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
         return std::nullopt;
     }
     int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index));
@@ -103,17 +94,17 @@ std::optional<SheetTable> XlsReader::readSheet(int index, const Progress& progre
     if (rc == FREEXL_OK)
         rc = freexl_worksheet_dimensions(m_handle, &rows, &columns);
     if (rc != FREEXL_OK) {
-        fail(error, Problem::Damaged, freexlError(rc));
+        WorkbookReader::failWith(error, Problem::Damaged, freexlError(rc));
         return std::nullopt;
     }
     if (rows > unsigned(maxRows) + 1 || columns > maxColumns) {
-        fail(error, Problem::TooLarge, QStringLiteral("%1 rows, %2 columns").arg(rows).arg(columns));
+        WorkbookReader::failWith(error, Problem::TooLarge, QStringLiteral("%1 rows, %2 columns").arg(rows).arg(columns));
         return std::nullopt;
     }
     SheetGrid grid;
     for (unsigned int r = 0; r < rows; ++r) {
         if (progress && r % 1000 == 0 && !progress(r, rows)) {
-            fail(error, Problem::Stopped, QStringLiteral("stopped"));
+            WorkbookReader::failWith(error, Problem::Stopped, QStringLiteral("stopped"));
             return std::nullopt;
         }
         for (unsigned short c = 0; c < columns; ++c) {

@@ -15,15 +15,6 @@ namespace {
 
 using Problem = WorkbookReader::Problem;
 
-bool fail(WorkbookReader::Error* error, Problem problem, const QString& detail)
-{
-    if (error) {
-        error->problem = problem;
-        error->detail = detail;
-    }
-    return false;
-}
-
 using TokenHandler = std::function<bool(QXmlStreamReader&)>;
 
 // Feeds one part of the archive to the handler token by token, reading the packed data a
@@ -33,16 +24,16 @@ bool streamPart(unzFile zip, const QString& part, const TokenHandler& onToken, c
                 WorkbookReader::Error* error)
 {
     if (unzLocateFile(zip, part.toUtf8().constData(), 2) != UNZ_OK)
-        return fail(error, Problem::Damaged, QStringLiteral("the part %1 is missing").arg(part));
+        return WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("the part %1 is missing").arg(part));
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return fail(error, Problem::Damaged, QStringLiteral("the part %1 cannot be read").arg(part));
+        return WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("the part %1 cannot be read").arg(part));
     if (info.flag & 1)
-        return fail(error, Problem::Encrypted, QStringLiteral("the part %1 is encrypted").arg(part));
+        return WorkbookReader::failWith(error, Problem::Encrypted, QStringLiteral("the part %1 is encrypted").arg(part));
     if (info.uncompressed_size > quint64(WorkbookReader::maxPartBytes))
-        return fail(error, Problem::TooLarge, QStringLiteral("the part %1 unpacks to %2 bytes").arg(part).arg(info.uncompressed_size));
+        return WorkbookReader::failWith(error, Problem::TooLarge, QStringLiteral("the part %1 unpacks to %2 bytes").arg(part).arg(info.uncompressed_size));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return fail(error, Problem::Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(part));
+        return WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("the part %1 cannot be unpacked").arg(part));
 
     QXmlStreamReader xml;
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -55,21 +46,21 @@ bool streamPart(unzFile zip, const QString& part, const TokenHandler& onToken, c
             if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && more) {
                 const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
                 if (n < 0) {
-                    ok = fail(error, Problem::Damaged, QStringLiteral("the part %1 is damaged (%2)").arg(part).arg(n));
+                    ok = WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("the part %1 is damaged (%2)").arg(part).arg(n));
                 } else if (n == 0) {
                     more = false;
                 } else {
                     unpacked += n;
                     if (unpacked > WorkbookReader::maxPartBytes)
-                        ok = fail(error, Problem::TooLarge, QStringLiteral("the part %1 is too large").arg(part));
+                        ok = WorkbookReader::failWith(error, Problem::TooLarge, QStringLiteral("the part %1 is too large").arg(part));
                     else if (progress && !progress(unpacked, qint64(info.uncompressed_size)))
-                        ok = fail(error, Problem::Stopped, QStringLiteral("stopped"));
+                        ok = WorkbookReader::failWith(error, Problem::Stopped, QStringLiteral("stopped"));
                     else
                         xml.addData(buffer.left(n));
                 }
                 continue;
             }
-            ok = fail(error, Problem::Damaged, QStringLiteral("%1: %2").arg(part, xml.errorString()));
+            ok = WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("%1: %2").arg(part, xml.errorString()));
             break;
         }
         if (token == QXmlStreamReader::EndDocument)
@@ -78,7 +69,7 @@ bool streamPart(unzFile zip, const QString& part, const TokenHandler& onToken, c
     }
     const int closed = unzCloseCurrentFile(zip);
     if (ok && closed == UNZ_CRCERROR)
-        return fail(error, Problem::Damaged, QStringLiteral("the part %1 fails its checksum").arg(part));
+        return WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("the part %1 fails its checksum").arg(part));
     return ok;
 }
 
@@ -305,7 +296,7 @@ std::unique_ptr<WorkbookReader> XlsxReader::open(const QString& path, Error* err
 {
     unzFile zip = unzOpen64(path.toUtf8().constData());
     if (!zip) {
-        fail(error, Problem::Damaged, QStringLiteral("not a zip archive"));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("not a zip archive"));
         return nullptr;
     }
     std::unique_ptr<XlsxReader> reader(new XlsxReader);
@@ -420,7 +411,7 @@ bool XlsxReader::loadStyles(const QString& part, Error* error)
 std::optional<SheetTable> XlsxReader::readSheet(int index, const Progress& progress, Error* error)
 {
     if (index < 0 || index >= m_names.size()) {
-        fail(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
+        WorkbookReader::failWith(error, Problem::Damaged, QStringLiteral("no sheet %1").arg(index));
         return std::nullopt;
     }
     SheetGrid grid;

@@ -246,13 +246,20 @@ TEST_P(DataBackupTest, UnsoundFilesAreRefusedAndTheDatabaseStaysAsItWas)
         {foreign, "所选文件不是本软件的数据备份，不能恢复！当前数据没有改变。"},
         {newer, "所选备份文件由更新版本的软件生成，请先升级软件再恢复！当前数据没有改变。"},
     };
+    QList<std::pair<QString, QString>> all;
+    for (const auto& c : cases)
+        all.append({c.file, QString::fromUtf8(c.message)});
+    // Choosing the database file itself is no restore at all.
+    if (GetParam() == TestEngine::Sqlite) {
+        all.append({database().settings().sqliteFile, "所选文件就是当前正在使用的数据库，不能用它恢复！请选择备份文件。"});
+    }
     DataBackup backup(*data);
     addOrder("00000002");
-    for (const auto& c : cases) {
+    for (const auto& [file, message] : all) {
         messenger.clear();
         messenger.setDefaultAnswer(Messenger::Yes);
-        EXPECT_EQ(backup.restore(c.file), Outcome::Refused) << c.file.toStdString();
-        EXPECT_EQ(messenger.texts(), QStringList{QString::fromUtf8(c.message)}) << c.file.toStdString();
+        EXPECT_EQ(backup.restore(file), Outcome::Refused) << file.toStdString();
+        EXPECT_EQ(messenger.texts(), QStringList{message}) << file.toStdString();
         ASSERT_TRUE(db().isOpen());
         EXPECT_EQ(orderCodes(), (QStringList{"00000001", "00000002"}));
     }
