@@ -61,6 +61,7 @@ bool Database::open(const ConnectionSettings& settings)
     QStringList setup = m_dialect->sessionSetup();
     if (!settings.schema.isEmpty())
         setup << QStringLiteral("SET search_path TO %1, public").arg(settings.schema);
+    setup << m_dialect->sessionPresence();
     for (const QString& statement : setup) {
         if (!exec(statement)) {
             const QSqlError error = m_lastError;

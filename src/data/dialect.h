@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class DatabaseBackup;
 class QSqlError;
 class QVariant;
 
@@ -26,6 +29,9 @@ public:
     virtual QStringList schemaPreamble() const = 0;
     // Statements run on every new connection.
     virtual QStringList sessionSetup() const = 0;
+    // Statements run on every new connection once its schema is chosen, marking it as a
+    // workstation that has the database open (a restore refuses while another one does).
+    virtual QStringList sessionPresence() const = 0;
 
     // Case-insensitive pattern match operator ("LIKE" or "ILIKE").
     virtual QString likeOperator() const = 0;
@@ -45,6 +51,9 @@ public:
     virtual bool isUniqueViolation(const QSqlError& error) const = 0;
     // Statements that compact and repair the database; run outside any transaction.
     virtual QStringList compactStatements() const = 0;
+
+    // How this engine copies the whole database consistently and puts a copy back.
+    virtual std::unique_ptr<DatabaseBackup> backup() const = 0;
 
     // Converts a value read from the driver to its model type (dates stored as text on SQLite).
     virtual QVariant fromStorage(const QVariant& value, ColumnType type) const = 0;

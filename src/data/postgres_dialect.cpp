@@ -1,5 +1,7 @@
 #include "data/postgres_dialect.h"
 
+#include "data/postgres_backup.h"
+
 #include <QSqlError>
 #include <QVariant>
 
@@ -40,6 +42,18 @@ QStringList PostgresDialect::schemaPreamble() const
 QStringList PostgresDialect::sessionSetup() const
 {
     return {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET DateStyle TO ISO, YMD")};
+}
+
+QStringList PostgresDialect::sessionPresence() const
+{
+    // Held for the session's life; a restore counts the other holders (see PostgresBackup).
+    return {QStringLiteral("SELECT pg_advisory_lock_shared(%1, hashtext(current_schema()))")
+                .arg(PostgresBackup::presenceLockKey)};
+}
+
+std::unique_ptr<DatabaseBackup> PostgresDialect::backup() const
+{
+    return std::make_unique<PostgresBackup>();
 }
 
 QString PostgresDialect::likeOperator() const

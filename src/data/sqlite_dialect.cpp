@@ -1,5 +1,7 @@
 #include "data/sqlite_dialect.h"
 
+#include "data/sqlite_backup.h"
+
 #include "data/sql_value.h"
 
 #include <QSqlError>
@@ -44,6 +46,18 @@ QStringList SqliteDialect::sessionSetup() const
     // WAL lets readers and one writer work at once; a second instance waits instead of failing.
     return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=10000"),
             QStringLiteral("PRAGMA case_sensitive_like=OFF")};
+}
+
+QStringList SqliteDialect::sessionPresence() const
+{
+    // Nothing to mark: in write-ahead-log mode every connection holds a shared lock on the
+    // file for as long as it is open, which is what a restore tests (see SqliteBackup).
+    return {};
+}
+
+std::unique_ptr<DatabaseBackup> SqliteDialect::backup() const
+{
+    return std::make_unique<SqliteBackup>();
 }
 
 QString SqliteDialect::likeOperator() const

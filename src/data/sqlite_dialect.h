@@ -9,6 +9,7 @@ public:
     QString columnType(ColumnType type, int width) const override;
     QStringList schemaPreamble() const override;
     QStringList sessionSetup() const override;
+    QStringList sessionPresence() const override;
     QString likeOperator() const override;
     QString boolLiteral(bool value) const override;
     QString daysBetween(const QString& from, const QString& to) const override;
@@ -19,5 +20,6 @@ public:
     bool insertReturnsId() const override { return false; }
     bool isUniqueViolation(const QSqlError& error) const override;
     QStringList compactStatements() const override;
+    std::unique_ptr<DatabaseBackup> backup() const override;
     QVariant fromStorage(const QVariant& value, ColumnType type) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "data/code_allocator.h"
 #include "data/data_module.h"
+#include "data/data_services.h"
 #include "data/database.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
@@ -87,4 +88,9 @@ bool RepairSaver::write(const Context& context, RepairForm& form, RecordSet* par
         return false;
     }
     return true;
+}
+
+QString RepairSaver::maxCodeQuery()
+{
+    return DataServices::highestCodeQuery(QStringLiteral("t_WXrec"), QStringLiteral("F_WXcode"), codeWidth);
 }

@@ -116,6 +116,25 @@ TEST_P(OrderSaverTest, FirstOrderOfAnEmptyTableIsNumberedOneWithItsLines)
     EXPECT_DOUBLE_EQ(stock(db(), "000001"), 10);
 }
 
+// An imported order code that is not eight digits sorts above every numbered code; numbering
+// passes over it, so new orders and a taken-code retry still find their code.
+TEST_P(OrderSaverTest, AnOrderCodeOfAnotherShapeDoesNotStopNewOrders)
+{
+    addOrder(db(), "00000007");
+    addOrder(db(), "K-2019-001");
+    const auto shown = data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
+    ASSERT_EQ(shown.value_or(""), "00000008");
+    Database other;
+    ASSERT_TRUE(other.open(database().settings())) << other.lastError().toStdString();
+    ASSERT_TRUE(other.insert("t_client", {{"F_code", *shown}, {"F_client", "李四"}}));
+    other.close();
+
+    OrderForm form = newForm(*shown);
+    const auto result = save({}, form);
+    EXPECT_EQ(result.outcome, Outcome::Saved) << messenger.texts().join('\n').toStdString();
+    EXPECT_EQ(result.code, "00000009");
+}
+
 TEST_P(OrderSaverTest, CodeTakenByAnotherWorkstationMeanwhileStoresTheOrderUnderTheNextCodeWithItsLines)
 {
     addOrder(db(), "00000007");
