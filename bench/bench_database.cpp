@@ -3,6 +3,7 @@
 #include "data/connection_settings.h"
 #include "data/database.h"
 #include "data/database_opener.h"
+#include "data/sql_value.h"
 #include "postgres_connection.h"
 
 #include <benchmark/benchmark.h>
@@ -57,4 +58,11 @@ Database* benchDatabase(benchmark::State& state)
     if (!shared)
         state.SkipWithError(openError.c_str());
     return shared.get();
+}
+
+QDate demoLastDay(Database& db)
+{
+    const auto value = db.scalar(QStringLiteral("SELECT max(F_buyDate) FROM t_client"));
+    const QDate date = value ? SqlDates::toDate(*value) : QDate();
+    return date.isValid() ? date : QDate::currentDate();
 }

@@ -26,14 +26,6 @@
 
 namespace {
 
-// The demo data ends on its generation day; the windows open on that day.
-QDate lastDay(Database& db)
-{
-    const auto value = db.scalar(QStringLiteral("SELECT max(F_buyDate) FROM t_client"));
-    const QDate date = value ? SqlDates::toDate(*value) : QDate();
-    return date.isValid() ? date : QDate::currentDate();
-}
-
 using Adjust = std::function<void(const StatMember&, StatValues&)>;
 
 struct Case {
@@ -89,7 +81,7 @@ const Case kCases[] = {
 
 StatValues valuesOf(Database& db, const Case& c, const StatMember& member)
 {
-    StatValues values = StatValues::opening(member, lastDay(db));
+    StatValues values = StatValues::opening(member, demoLastDay(db));
     if (c.adjust)
         c.adjust(member, values);
     return values;
