@@ -66,3 +66,23 @@ QDate demoLastDay(Database& db)
     const QDate date = value ? SqlDates::toDate(*value) : QDate();
     return date.isValid() ? date : QDate::currentDate();
 }
+
+QString withValuesWrittenIn(const QString& sql, const QVariantList& values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c != QLatin1Char('?')) {
+            out += c;
+            continue;
+        }
+        const QVariant value = values.value(next++);
+        if (value.typeId() == QMetaType::QDate)
+            out += QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        else if (value.typeId() == QMetaType::QString)
+            out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out += value.toString();
+    }
+    return out;
+}

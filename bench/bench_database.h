@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <QVariantList>
 
 class Database;
 
@@ -15,3 +17,6 @@ Database* benchDatabase(benchmark::State& state);
 
 // The demo data ends on its generation day (the greatest purchase date); the windows open on it.
 QDate demoLastDay(Database& db);
+
+// The statement as a shell or EXPLAIN takes it: every "?" replaced by its value as a literal.
+QString withValuesWrittenIn(const QString& sql, const QVariantList& values);

@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -55,13 +57,14 @@ void printPlanOnce(Database& db, const std::string& name, const SqlStatement& st
         return;
     printed.insert(QString::fromStdString(name));
     std::fprintf(stderr, "-- plan of %s\n", name.c_str());
-    auto plan = db.exec(db.dialect().queryPlan(statement.sql), statement.values);
-    if (!plan) {
-        std::fprintf(stderr, "   (no plan: %s)\n", db.lastError().toUtf8().constData());
+    // Not prepared: PostgreSQL cannot prepare an EXPLAIN.
+    QSqlQuery plan(db.connection());
+    if (!plan.exec(db.dialect().queryPlan(withValuesWrittenIn(statement.sql, statement.values)))) {
+        std::fprintf(stderr, "   (no plan: %s)\n", plan.lastError().text().toUtf8().constData());
         return;
     }
-    while (plan->next())
-        std::fprintf(stderr, "   %s\n", plan->value(plan->record().count() - 1).toString().toUtf8().constData());
+    while (plan.next())
+        std::fprintf(stderr, "   %s\n", plan.value(plan.record().count() - 1).toString().toUtf8().constData());
 }
 
 struct Case {

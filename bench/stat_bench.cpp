@@ -87,27 +87,6 @@ StatValues valuesOf(Database& db, const Case& c, const StatMember& member)
     return values;
 }
 
-// The statement as sqlite3 takes it: every "?" replaced by its value as a literal.
-QString withValuesWrittenIn(const QString& sql, const QVariantList& values)
-{
-    QString out;
-    int next = 0;
-    for (const QChar c : sql) {
-        if (c != QLatin1Char('?')) {
-            out += c;
-            continue;
-        }
-        const QVariant value = values.value(next++);
-        if (value.typeId() == QMetaType::QDate)
-            out += QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-        else if (value.typeId() == QMetaType::QString)
-            out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        else
-            out += value.toString();
-    }
-    return out;
-}
-
 void writeShellStatement(const std::string& name, const StatStatement& statement)
 {
     const QString folder = qEnvironmentVariable("CORVALIN_BENCH_SQL_DIR");
