@@ -64,7 +64,8 @@ void printPlanOnce(Database& db, const std::string& name, const SqlStatement& st
         return;
     }
     while (plan.next())
-        std::fprintf(stderr, "   %s\n", plan.value(plan.record().count() - 1).toString().toUtf8().constData());
+        std::fprintf(stderr, "   %s\n",
+                     plan.value(plan.record().count() - 1).toString().toUtf8().constData());
 }
 
 struct Case {

@@ -34,7 +34,8 @@ bool write(Database& db, CompanyInfo info)
         assignments << column + QStringLiteral(" = ?");
         bound << value;
     }
-    auto updated = db.exec(QStringLiteral("UPDATE sysInfo SET ") + assignments.join(QStringLiteral(", ")), bound);
+    auto updated =
+        db.exec(QStringLiteral("UPDATE sysInfo SET ") + assignments.join(QStringLiteral(", ")), bound);
     if (!updated)
         return false;
     if (updated->numRowsAffected() > 0)
@@ -82,6 +83,7 @@ bool CompanyInfoStore::save(const CompanyInfo& info)
 
 QString CompanyInfoStore::statusCaption(DataServices& services)
 {
-    const QString name = services.lookupText(QStringLiteral("SELECT F_Code FROM sysInfo ORDER BY F_ID")).trimmed();
+    const QString name =
+        services.lookupText(QStringLiteral("SELECT F_Code FROM sysInfo ORDER BY F_ID")).trimmed();
     return (name.isEmpty() ? QStringLiteral("Corvalin") : name) + QStringLiteral("  ");
 }

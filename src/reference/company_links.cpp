@@ -18,8 +18,8 @@ bool isEmailAddress(const QString& text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-                             u == u'-' || u == u'.' || u == u'_' || u == u'@';
+        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                             (u >= u'0' && u <= u'9') || u == u'-' || u == u'.' || u == u'_' || u == u'@';
         if (!allowed)
             return false;
     }
@@ -36,7 +36,8 @@ bool isEmailAddress(const QString& text)
 QString mailtoLink(const QString& text)
 {
     const QString address = text.trimmed();
-    return isEmailAddress(address) ? QStringLiteral("mailto:") + address + QStringLiteral("?subject") : QString();
+    return isEmailAddress(address) ? QStringLiteral("mailto:") + address + QStringLiteral("?subject")
+                                   : QString();
 }
 
 } // namespace CompanyLinks

@@ -9,12 +9,15 @@ struct LoginState;
 // values in F_ID order (see CustomSettings); the preferred input method lives in config.ini.
 //
 // Window layout, for the window that shows this form:
-// - the hint "客服信息中的自定义项目，根据你的需要，可以自定义字段名称" / "字符项1--字符项5为文本型;  数值项1--
+// - the hint "客服信息中的自定义项目，根据你的需要，可以自定义字段名称" / "字符项1--字符项5为文本型;
+// 数值项1--
 //   数值项3为数值型;  " / "日期项1--日期项3为日期型" (three lines);
-// - tab "小数位数": "数    量：" shows quantityDecimals, "单    价：" priceDecimals, "金    额：" moneyDecimals
+// - tab "小数位数": "数    量：" shows quantityDecimals, "单    价：" priceDecimals, "金    额："
+// moneyDecimals
 //   (spin boxes 0 to 8); the input-method drop-down "默认中文输入法" (InputMethods); "提醒周期："
 //   reminderMonths (spin box 1 to 12) "月";
-// - tab "自定义项目": the eleven names, "字符项一：" to "字符项五：", "数值项一：" to "数值项三：", "日期项一：" to
+// - tab "自定义项目": the eleven names, "字符项一：" to "字符项五：", "数值项一：" to "数值项三：",
+// "日期项一：" to
 //   "日期项三：" (at most 255 characters each);
 // - buttons "确定" (CustomSettingsSaver::save, then close when it says so) and "关闭" (close, nothing saved).
 // Row 12 holds the decimals of unit prices and row 13 those of quantities, so each caption edits the

@@ -33,7 +33,8 @@ std::optional<QStringList> writeRows(Database& db, const QStringList& values)
         const QString value = i < values.size() ? values.at(i) : rows.value(i);
         if (i < ids.size()) {
             if (i < values.size() &&
-                !db.exec(QStringLiteral("UPDATE KeyValue SET F_Value = ? WHERE F_ID = ?"), {value, ids.at(i)}))
+                !db.exec(QStringLiteral("UPDATE KeyValue SET F_Value = ? WHERE F_ID = ?"),
+                         {value, ids.at(i)}))
                 return std::nullopt;
         } else if (!db.insert(QStringLiteral("KeyValue"), {{QStringLiteral("F_Value"), value}})) {
             return std::nullopt;

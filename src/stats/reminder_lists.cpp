@@ -19,68 +19,73 @@ namespace {
 
 const QString kServed = QStringLiteral("已服务");
 const QString kFixedDate = QStringLiteral("否"); // F_phoneYD: no telephone appointment
-constexpr int kRepairFinished = 2;              // F_WXflag
+constexpr int kRepairFinished = 2;               // F_WXflag
 
-// The day count from today to a date column, with its values for the "?" marks.
-QString daysUntil(const Dialect& dialect, const QString& column, const QDate& today, QVariantList& values)
+// Every column of `table` (as `alias`) and F_num, the calendar days from today to the date column,
+// for the rows whose date lies from today to `days` (clamped to 1..31) days after it and that meet
+// the other conditions; by that date. The day count is only shown: the range is tested on the date
+// itself, so that the date's index finds the few rows due instead of every row being counted.
+SqlStatement dueWithinDays(const Dialect& dialect, const QString& table, const QString& alias,
+                           const QString& dateColumn, const QDate& today, int days,
+                           const SqlCondition& others)
 {
-    const QString expression = dialect.daysBetween(QStringLiteral("?"), column);
-    for (qsizetype i = expression.count(QLatin1Char('?')); i > 0; --i)
-        values << today;
-    return expression;
+    const QString date = alias + QLatin1Char('.') + dateColumn;
+    const QString count = dialect.daysBetween(QStringLiteral("?"), date);
+    SqlStatement statement;
+    for (qsizetype i = count.count(QLatin1Char('?')); i > 0; --i)
+        statement.values << today;
+    SqlCondition where;
+    where.add(QStringLiteral("%1 >= ? AND %1 <= ?").arg(date),
+              {today, today.addDays(ReminderSettings::clampDays(days))});
+    where.add(others);
+    statement.sql = QStringLiteral("SELECT %1.*, %2 AS F_num FROM %3 %1%4 ORDER BY %5, %1.F_ID")
+                        .arg(alias, count, table, where.clause(), date);
+    statement.values << where.values();
+    return statement;
 }
 
 } // namespace
 
 ReminderValues ReminderValues::opening(const ReminderSettings& settings, const QDate& today)
 {
-    return {ReminderSettings::clampDays(settings.installationDays), ReminderSettings::clampDays(settings.repairDays),
-            today};
+    return {ReminderSettings::clampDays(settings.installationDays),
+            ReminderSettings::clampDays(settings.repairDays), today};
 }
 
 const ReminderLists::Info& ReminderLists::info(List list)
 {
     static const Info lists[Count] = {
-        {QStringLiteral(" 安装派送提醒 "), QStringLiteral("提前"), QStringLiteral("天"), QStringLiteral("安装派送提醒"),
-         QStringLiteral("rseDate"), QStringLiteral("DBGridEh1"), QStringLiteral("QryTable1"),
-         QStringLiteral("awokegl1"), QStringLiteral("frAwokeFx.frf"), QStringLiteral("frDBDataSet1"),
-         QStringLiteral("安装派工提醒列表"), true, true},
-        {QStringLiteral(" 售后维修提醒 "), QStringLiteral("提前"), QStringLiteral("天"), QStringLiteral("售后维修提醒"),
-         QStringLiteral("rseDate1"), QStringLiteral("DBGridEh2"), QStringLiteral("QryTable2"),
-         QStringLiteral("awokegl2"), QStringLiteral("frAwokeFx1.frf"), QStringLiteral("frDBDataSet2"),
-         QStringLiteral("售后维修提醒列表"), true, false},
-        {QStringLiteral("  周期保养提醒  "), QStringLiteral("提醒"), QStringLiteral("月"), QStringLiteral("周期保养提醒"),
-         QStringLiteral("dtpDate2"), QStringLiteral("DBGridEh3"), QStringLiteral("QryTable3"),
-         QStringLiteral("awokegl3"), QStringLiteral("frAwokeFx2.frf"), QStringLiteral("frDBDataSet2"),
-         QStringLiteral("周期性保养提醒列表"), false, true},
+        {QStringLiteral(" 安装派送提醒 "), QStringLiteral("提前"), QStringLiteral("天"),
+         QStringLiteral("安装派送提醒"), QStringLiteral("rseDate"), QStringLiteral("DBGridEh1"),
+         QStringLiteral("QryTable1"), QStringLiteral("awokegl1"), QStringLiteral("frAwokeFx.frf"),
+         QStringLiteral("frDBDataSet1"), QStringLiteral("安装派工提醒列表"), true, true},
+        {QStringLiteral(" 售后维修提醒 "), QStringLiteral("提前"), QStringLiteral("天"),
+         QStringLiteral("售后维修提醒"), QStringLiteral("rseDate1"), QStringLiteral("DBGridEh2"),
+         QStringLiteral("QryTable2"), QStringLiteral("awokegl2"), QStringLiteral("frAwokeFx1.frf"),
+         QStringLiteral("frDBDataSet2"), QStringLiteral("售后维修提醒列表"), true, false},
+        {QStringLiteral("  周期保养提醒  "), QStringLiteral("提醒"), QStringLiteral("月"),
+         QStringLiteral("周期保养提醒"), QStringLiteral("dtpDate2"), QStringLiteral("DBGridEh3"),
+         QStringLiteral("QryTable3"), QStringLiteral("awokegl3"), QStringLiteral("frAwokeFx2.frf"),
+         QStringLiteral("frDBDataSet2"), QStringLiteral("周期性保养提醒列表"), false, true},
     };
     return lists[list];
 }
 
 SqlStatement ReminderLists::installations(const Dialect& dialect, const QDate& today, int days)
 {
-    // The day count is only shown; the range is tested on the date itself, so that the setup-date
-    // index finds the few orders due instead of every order being counted.
-    SqlStatement statement;
-    const QString count = daysUntil(dialect, QStringLiteral("c.F_setupDate"), today, statement.values);
-    statement.sql = QStringLiteral("SELECT c.*, %1 AS F_num FROM t_client c"
-                                   " WHERE c.F_setupDate >= ? AND c.F_setupDate <= ? AND c.F_phoneYD = ?"
-                                   " AND c.F_status <> ? ORDER BY c.F_setupDate, c.F_ID")
-                        .arg(count);
-    statement.values << today << today.addDays(ReminderSettings::clampDays(days)) << kFixedDate << kServed;
-    return statement;
+    SqlCondition others;
+    others.add(QStringLiteral("c.F_phoneYD = ?"), {kFixedDate})
+        .add(QStringLiteral("c.F_status <> ?"), {kServed});
+    return dueWithinDays(dialect, QStringLiteral("t_client"), QStringLiteral("c"),
+                         QStringLiteral("F_setupDate"), today, days, others);
 }
 
 SqlStatement ReminderLists::repairVisits(const Dialect& dialect, const QDate& today, int days)
 {
-    SqlStatement statement;
-    const QString count = daysUntil(dialect, QStringLiteral("w.F_SMtime"), today, statement.values);
-    statement.sql = QStringLiteral("SELECT w.*, %1 AS F_num FROM v_WXrec w"
-                                   " WHERE w.F_SMtime >= ? AND w.F_SMtime <= ? AND w.F_WXflag <> ?"
-                                   " ORDER BY w.F_SMtime, w.F_ID")
-                        .arg(count);
-    statement.values << today << today.addDays(ReminderSettings::clampDays(days)) << kRepairFinished;
-    return statement;
+    SqlCondition others;
+    others.add(QStringLiteral("w.F_WXflag <> ?"), {kRepairFinished});
+    return dueWithinDays(dialect, QStringLiteral("v_WXrec"), QStringLiteral("w"), QStringLiteral("F_SMtime"),
+                         today, days, others);
 }
 
 SqlStatement ReminderLists::maintenanceDue(const Dialect& dialect, const QDate& month, int reminderMonths)
@@ -111,7 +116,8 @@ SqlStatement ReminderLists::statement(List list, const Dialect& dialect, const R
 bool ReminderLists::open(DataModule& data, List list, const ReminderValues& values, const QDate& today,
                          RecordSet& records)
 {
-    const SqlStatement query = statement(list, data.db().dialect(), values, today, data.login().reminderMonths);
+    const SqlStatement query =
+        statement(list, data.db().dialect(), values, today, data.login().reminderMonths);
     return data.services().openQuery(records, query.sql, query.values);
 }
 
@@ -131,8 +137,9 @@ void ReminderLists::applyLogin(List list, const LoginState& login, QList<GridCol
 {
     for (GridColumn& column : columns) {
         // Repairs: every charge in the money format; orders: the installer's wage, as the main list.
-        const bool money = list == Repair ? GridFormats::kindForField(column.fieldName, 2) == GridFormats::Money
-                                          : column.fieldName.compare(QLatin1String("F_FWprice"), Qt::CaseInsensitive) == 0;
+        const bool money =
+            list == Repair ? GridFormats::kindForField(column.fieldName, 2) == GridFormats::Money
+                           : column.fieldName.compare(QLatin1String("F_FWprice"), Qt::CaseInsensitive) == 0;
         if (money)
             column.displayFormat = GridFormats::format(login, GridFormats::Money);
     }

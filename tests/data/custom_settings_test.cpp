@@ -5,12 +5,13 @@
 
 TEST(CustomSettings, CustomColumnsTakeTheNamesTheShopGaveThem)
 {
-    const QStringList rows = {"保修卡号", " ", "字符项三", "", "字符项五", "面积", "数值项二",
-                              "数值项三", "日期项一", "日期项二", " 延保到期 ", "2", "2", "2", "1", ""};
+    const QStringList rows = {"保修卡号", " ",        "字符项三", "",         "字符项五",   "面积",
+                              "数值项二", "数值项三", "日期项一", "日期项二", " 延保到期 ", "2",
+                              "2",        "2",        "1",        ""};
     const struct {
         const char* field;
         const char* caption;
-    } cases[] = {{"F_ZF1", "保修卡号"}, {"f_zf2", ""},  {"F_ZF4", ""},          {"F_SZ1", "面积"},
+    } cases[] = {{"F_ZF1", "保修卡号"}, {"f_zf2", ""},    {"F_ZF4", ""}, {"F_SZ1", "面积"},
                  {"F_RQ3", "延保到期"}, {"F_client", ""}, {"F_ZF12", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(CustomSettings::fieldCaption(rows, c.field), QString::fromUtf8(c.caption)) << c.field;

@@ -8,8 +8,9 @@ class CompanyInfoStoreTest : public DataModuleTest {
 protected:
     static CompanyInfo typed()
     {
-        return {" 海淀家电 ", "  学院路 12 号", "王经理 ", "010-62345678", " 13912345678 ", " www.example.cn ",
-                "shop@example.cn ", " 王某 ", "  O'Brien 的店\n十年老店  "};
+        return {" 海淀家电 ",       "  学院路 12 号", "王经理 ",
+                "010-62345678",     " 13912345678 ",  " www.example.cn ",
+                "shop@example.cn ", " 王某 ",         "  O'Brien 的店\n十年老店  "};
     }
 };
 

@@ -27,7 +27,10 @@ protected:
         QObject::connect(&data().events(), &LoginEvents::customSettingsChanged, [this] { ++notified; });
     }
 
-    QStringList storedRows() { return RepairTestData::column(db(), "select F_Value from KeyValue order by F_ID"); }
+    QStringList storedRows()
+    {
+        return RepairTestData::column(db(), "select F_Value from KeyValue order by F_ID");
+    }
 
     // The codes of the orders the maintenance statistics list for July 2024, with the login's period.
     QStringList dueInJuly()
@@ -69,8 +72,9 @@ TEST_P(CustomSettingsSaverTest, SavingRewritesTheRowsAndTheLoginAtOnce)
     ASSERT_TRUE(saver.save(changedForm()));
 
     EXPECT_EQ(shown(), QStringList{"0:当前软件设置更改成功！"});
-    EXPECT_EQ(storedRows(), (QStringList{"保修卡号", "字符项二", "字符项三", "字符项四", "字符项五", "数值项一", "数值项二",
-                                         "数值项三", "日期项一", "日期项二", "延保到期", "3", "0", "4", "6", "spare"}));
+    EXPECT_EQ(storedRows(),
+              (QStringList{"保修卡号", "字符项二", "字符项三", "字符项四", "字符项五", "数值项一", "数值项二",
+                           "数值项三", "日期项一", "日期项二", "延保到期", "3", "0", "4", "6", "spare"}));
     const LoginState& login = data().login();
     EXPECT_EQ(login.priceFormat, ",0.00#");
     EXPECT_EQ(login.quantityFormat, "0.");
@@ -142,7 +146,8 @@ TEST(CustomSettingsForm, NumbersOutsideTheSpinBoxesRangesAreBroughtIntoThem)
         form.reminderMonths = c.months;
         const QStringList rows = form.rows();
         ASSERT_EQ(rows.size(), 15);
-        EXPECT_EQ(rows.mid(11), (QStringList{c.storedDecimals, c.storedDecimals, c.storedDecimals, c.storedMonths}))
+        EXPECT_EQ(rows.mid(11),
+                  (QStringList{c.storedDecimals, c.storedDecimals, c.storedDecimals, c.storedMonths}))
             << c.decimals << " " << c.months;
     }
 }

@@ -80,7 +80,8 @@ TEST(InputMethods, DiscoveryAsksARunningFrameworkAndGivesUpOnOneThatHangs)
         programs.add("ibus", "Can't connect to IBus.\n", 1);
         programs.add("fcitx5-remote", "pinyin\n");
         programs.add("gdbus", QString::fromUtf8(kFcitxMethods));
-        EXPECT_EQ(InputMethods::discover(5000, programs.folders()), (QStringList{"pinyin - Pinyin", "wbx - Wubi"}));
+        EXPECT_EQ(InputMethods::discover(5000, programs.folders()),
+                  (QStringList{"pinyin - Pinyin", "wbx - Wubi"}));
     }
     {
         SCOPED_TRACE("fcitx5 without its controller: the current method only");

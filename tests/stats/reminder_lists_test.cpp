@@ -66,7 +66,8 @@ protected:
                        const QDate& today = kToday)
     {
         RecordSet records;
-        EXPECT_TRUE(ReminderLists::open(data(), list, values, today, records)) << records.lastError().toStdString();
+        EXPECT_TRUE(ReminderLists::open(data(), list, values, today, records))
+            << records.lastError().toStdString();
         EXPECT_TRUE(records.fetchAll());
         QStringList found;
         for (int row = 0; row < records.rowCount(); ++row)
@@ -87,7 +88,8 @@ protected:
         return red;
     }
 
-    void addSetup(const QString& code, const QDate& setup, const char* phoneYD = "否", const char* status = "未服务")
+    void addSetup(const QString& code, const QDate& setup, const char* phoneYD = "否",
+                  const char* status = "未服务")
     {
         addOrder(db(), code, {{"F_setupDate", setup}, {"F_phoneYD", phoneYD}, {"F_status", status}});
     }
@@ -125,7 +127,7 @@ TEST_P(ReminderListsTest, DayCountsAreCalendarDaysAcrossMonthsYearsAndLeapDays)
         QDate setup;
         int expected;
     } cases[] = {
-        {QDate(2024, 2, 28), QDate(2024, 3, 1), 2},   // 2024-02-29 lies between
+        {QDate(2024, 2, 28), QDate(2024, 3, 1), 2}, // 2024-02-29 lies between
         {QDate(2023, 2, 28), QDate(2023, 3, 1), 1},
         {QDate(2024, 12, 31), QDate(2025, 1, 1), 1},
         {QDate(2024, 3, 30), QDate(2024, 4, 29), 30},
@@ -185,8 +187,7 @@ TEST_P(ReminderListsTest, MaintenanceListsServedOrdersAWholeNonZeroMultipleOfThe
         {"00000002", QDate(2023, 7, 31), "已服务"}, // 12 months
         {"00000003", QDate(2024, 7, 1), "已服务"},  // 0 months
         {"00000004", SqlDates::noDate(), "已服务"}, // not set
-        {"00000005", QDate(2024, 1, 15), "未服务"},
-        {"00000006", QDate(2023, 7, 31), "正在服务"},
+        {"00000005", QDate(2024, 1, 15), "未服务"}, {"00000006", QDate(2023, 7, 31), "正在服务"},
         {"00000007", QDate(2024, 4, 15), "已服务"}, // 3 months
     };
     for (const auto& o : orders)
@@ -246,22 +247,25 @@ TEST_P(ReminderListsTest, EveryDesignedColumnIsAFieldOfItsListAndTheLayoutsReach
 
     // An older database gets the layouts; a layout the shop saved stays as it was.
     ASSERT_TRUE(db().exec("delete from cfg_Grid where F_name in ('awokegl1', 'awokegl3')"));
-    ASSERT_TRUE(db().exec("update cfg_Grid set F_Caption = ? where F_name = 'awokegl2' and F_FieldName = 'F_num'",
-                          {"还有几天"}));
+    ASSERT_TRUE(
+        db().exec("update cfg_Grid set F_Caption = ? where F_name = 'awokegl2' and F_FieldName = 'F_num'",
+                  {"还有几天"}));
     ASSERT_TRUE(db().exec("update cfg_Version set F_Version = 5"));
     QString error;
     ASSERT_TRUE(Schema::upgrade(db(), &error)) << error.toStdString();
     EXPECT_EQ(RepairTestData::count(db(), "select count(*) from cfg_Grid where F_name = 'awokegl1'"), 22);
     EXPECT_EQ(RepairTestData::count(db(), "select count(*) from cfg_Grid where F_name = 'awokegl3'"), 22);
-    EXPECT_EQ(RepairTestData::column(db(), "select F_Caption from cfg_Grid where F_name = 'awokegl2' and F_FieldName = "
-                                           "'F_num'"),
+    EXPECT_EQ(RepairTestData::column(
+                  db(), "select F_Caption from cfg_Grid where F_name = 'awokegl2' and F_FieldName = "
+                        "'F_num'"),
               QStringList{"还有几天"});
 }
 
 TEST_P(ReminderListsTest, EachTabPrintsItsTemplateWithItsListEvenWhenEmpty)
 {
     addSetup("00000001", kToday, "否", "未服务");
-    addOrder(db(), "00000002", {{"F_client", "赵保养"}, {"F_awokeDate", QDate(2024, 4, 1)}, {"F_status", "已服务"}});
+    addOrder(db(), "00000002",
+             {{"F_client", "赵保养"}, {"F_awokeDate", QDate(2024, 4, 1)}, {"F_status", "已服务"}});
     addRepair(db(), "00000001", "WX000001", {{"F_SMtime", kToday}});
     RecordingViewer viewer;
     ReportService reports(deliveredTemplatesDir(), messenger, viewer);
@@ -277,7 +281,8 @@ TEST_P(ReminderListsTest, EachTabPrintsItsTemplateWithItsListEvenWhenEmpty)
         QStringList texts;
         for (int p = 0; p < viewer.previews.first().pageCount(); ++p)
             texts += viewer.previews.first().pageTexts(p);
-        EXPECT_TRUE(texts.join('\n').contains(QString::fromUtf8(expected[i]))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.join('\n').contains(QString::fromUtf8(expected[i])))
+            << texts.join(" | ").toStdString();
         viewer.previews.clear();
 
         // An empty list is printed all the same.
