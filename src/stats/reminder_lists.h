@@ -36,7 +36,10 @@ struct ReminderValues {
 // ReminderSettings::showsAtStart(), once after the main window's first show):
 // - PageControl1 with one tab per list (Info: tab caption, panel label and unit, panel title, grid
 //   DBGridEh1-3 over QryTable1-3, grid key). Spin edits rseDate and rseDate1 take 1 to 31, the month
-//   picker dtpDate2 shows "yyyy-MM". Read-only grids with one footer row.
+//   picker dtpDate2 shows "yyyy-MM". Read-only grids with one footer row, as the layouts design it:
+//   "合计" under 顾客姓名, the sum of 薪资 in the installation list and of the three charges in the
+//   repair list; the maintenance list sums nothing, as it may hold every served customer and a sum
+//   would read it whole.
 // - Bottom row: CheckBox1 "每次启动弹出提醒窗口", btnRef "刷新(&R)", btnSet "报表设置", btnPrint "打印(&P)",
 //   btnExport "导出(&E)", Button3 "关闭(&C)".
 // - PopupMenu1 on the installation and maintenance grids: N1 "显示字段列表" (field chooser on the active
