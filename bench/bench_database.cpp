@@ -3,6 +3,7 @@
 #include "data/connection_settings.h"
 #include "data/database.h"
 #include "data/database_opener.h"
+#include "data/sql_value.h"
 #include "postgres_connection.h"
 
 #include <benchmark/benchmark.h>
@@ -57,4 +58,31 @@ Database* benchDatabase(benchmark::State& state)
     if (!shared)
         state.SkipWithError(openError.c_str());
     return shared.get();
+}
+
+QDate demoLastDay(Database& db)
+{
+    const auto value = db.scalar(QStringLiteral("SELECT max(F_buyDate) FROM t_client"));
+    const QDate date = value ? SqlDates::toDate(*value) : QDate();
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+QString withValuesWrittenIn(const QString& sql, const QVariantList& values)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : sql) {
+        if (c != QLatin1Char('?')) {
+            out += c;
+            continue;
+        }
+        const QVariant value = values.value(next++);
+        if (value.typeId() == QMetaType::QDate)
+            out += QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        else if (value.typeId() == QMetaType::QString)
+            out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out += value.toString();
+    }
+    return out;
 }

@@ -26,14 +26,6 @@
 
 namespace {
 
-// The demo data ends on its generation day; the windows open on that day.
-QDate lastDay(Database& db)
-{
-    const auto value = db.scalar(QStringLiteral("SELECT max(F_buyDate) FROM t_client"));
-    const QDate date = value ? SqlDates::toDate(*value) : QDate();
-    return date.isValid() ? date : QDate::currentDate();
-}
-
 using Adjust = std::function<void(const StatMember&, StatValues&)>;
 
 struct Case {
@@ -89,31 +81,10 @@ const Case kCases[] = {
 
 StatValues valuesOf(Database& db, const Case& c, const StatMember& member)
 {
-    StatValues values = StatValues::opening(member, lastDay(db));
+    StatValues values = StatValues::opening(member, demoLastDay(db));
     if (c.adjust)
         c.adjust(member, values);
     return values;
-}
-
-// The statement as sqlite3 takes it: every "?" replaced by its value as a literal.
-QString withValuesWrittenIn(const QString& sql, const QVariantList& values)
-{
-    QString out;
-    int next = 0;
-    for (const QChar c : sql) {
-        if (c != QLatin1Char('?')) {
-            out += c;
-            continue;
-        }
-        const QVariant value = values.value(next++);
-        if (value.typeId() == QMetaType::QDate)
-            out += QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-        else if (value.typeId() == QMetaType::QString)
-            out += QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        else
-            out += value.toString();
-    }
-    return out;
 }
 
 void writeShellStatement(const std::string& name, const StatStatement& statement)

@@ -1,6 +1,7 @@
 #include "data/custom_settings.h"
 
 #include "data/database.h"
+#include "data/grid_column.h"
 #include "data/login_state.h"
 #include "data/number_format.h"
 
@@ -43,6 +44,27 @@ void apply(const QStringList& rows, LoginState& state)
     state.quantityFormat = NumberFormat::build(settingValue(rows, 13, 0, 8, kDefaultDecimals), 1);
     state.moneyFormat = NumberFormat::build(settingValue(rows, 14, 0, 8, kDefaultDecimals), 3);
     state.reminderMonths = settingValue(rows, 15, 1, 12, kDefaultReminderMonths);
+}
+
+QString fieldCaption(const QStringList& rows, const QString& fieldName)
+{
+    static const char* const kFields[CaptionCount] = {"f_zf1", "f_zf2", "f_zf3", "f_zf4", "f_zf5", "f_sz1",
+                                                      "f_sz2", "f_sz3", "f_rq1", "f_rq2", "f_rq3"};
+    const QString name = fieldName.trimmed().toLower();
+    for (int i = 0; i < CaptionCount; ++i) {
+        if (name == QLatin1String(kFields[i]))
+            return rows.value(i).trimmed();
+    }
+    return {};
+}
+
+void applyFieldCaptions(const QStringList& rows, QList<GridColumn>& columns)
+{
+    for (GridColumn& column : columns) {
+        const QString caption = fieldCaption(rows, column.fieldName);
+        if (!caption.isEmpty())
+            column.title = caption;
+    }
 }
 
 } // namespace CustomSettings

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class Database;
 class IniFile;
+class LoginEvents;
 class Messenger;
 
 // What every window receives: the database, the shared services, the settings file, the
@@ -14,6 +17,7 @@ class Messenger;
 class DataModule {
 public:
     DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home);
+    ~DataModule();
 
     Database& db() { return m_db; }
     Messenger& messenger() { return m_messenger; }
@@ -21,6 +25,8 @@ public:
     DataServices& services() { return m_services; }
     LoginState& login() { return m_login; }
     const LoginState& login() const { return m_login; }
+    // Signals of changes to the login state that open windows follow.
+    LoginEvents& events() { return *m_events; }
 
     // The program home: config.ini, Qr/ (report templates), data/ and the help files.
     QString home() const { return m_home; }
@@ -33,4 +39,5 @@ private:
     QString m_home;
     LoginState m_login;
     DataServices m_services;
+    std::unique_ptr<LoginEvents> m_events;
 };

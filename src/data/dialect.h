@@ -49,6 +49,9 @@ public:
     virtual bool insertReturnsId() const = 0;
 
     virtual bool isUniqueViolation(const QSqlError& error) const = 0;
+    // The statement that shows how the engine runs `sql` (EXPLAIN QUERY PLAN, EXPLAIN); the
+    // plan's text is in the last column of its rows.
+    virtual QString queryPlan(const QString& sql) const = 0;
     // Statements that compact and repair the database; run outside any transaction.
     virtual QStringList compactStatements() const = 0;
 

@@ -99,6 +99,46 @@ QList<GridColumnSeed> repairListColumns(bool withServicePerson)
     return columns;
 }
 
+// The columns of a list of customer orders with a count F_num at the end (the maintenance
+// statistics and the reminders), the installer's wage summed or not.
+QList<GridColumnSeed> orderListColumns(const char* numTitle, bool wageSum)
+{
+    return {totalLabel(text("F_client", "顾客姓名", 80)),
+            text("F_phone", "固定电话", 95),
+            text("F_movePhone", "移动电话", 95),
+            text("F_address", "家庭地址", 180),
+            text("F_area", "区域", 70),
+            text("F_buyAddress", "购买地点", 110),
+            date("F_buyDate", "购买时间"),
+            flag("F_IFsonghuo", "是否送货"),
+            date("F_setupDate", "安装时间"),
+            text("F_phoneYD", "电话预约", 80),
+            text("F_memo1", "派工要求", 150),
+            text("F_FWemp", "服务人员", 70),
+            wageSum ? moneySum("F_FWprice", "薪资", 70) : money("F_FWprice", "薪资", 70),
+            flag("F_status", "状态"),
+            text("F_memo2", "顾客意见", 150),
+            text("F_PGemp", "派工人员", 70),
+            text("F_OperName", "录入人员", 70),
+            text("F_FWtype", "服务类型", 80),
+            text("F_XSemp", "销售人员", 70),
+            text("F_EditEmp", "修改人员", 70),
+            text("F_HFemp", "回访人员", 70),
+            {"F_num", numTitle, 50, "", 0, "", 2}};
+}
+
+// The repair reminders: the repairs with their customers, without the wage columns, and the days
+// until the visit.
+QList<GridColumnSeed> repairReminderColumns()
+{
+    QList<GridColumnSeed> columns = repairListColumns(true);
+    columns.removeIf([](const GridColumnSeed& c) {
+        return QLatin1String(c.field) == QLatin1String("F_XZprice") || QLatin1String(c.field) == QLatin1String("F_XZemp");
+    });
+    columns.append({"F_num", "天数", 50, "", 0, "", 2});
+    return columns;
+}
+
 // Designed columns of every grid whose layout can be saved. A new grid adds its block here
 // and, for databases that already exist, an upgrade step that inserts its key.
 const QList<GridSeed>& seeds()
@@ -239,18 +279,14 @@ const QList<GridSeed>& seeds()
           money("F_price1", "预售单价"), money("F_price2", "进货单价"), quantity("F_amount", "库存总量", 70),
           money("F_totalprice", "库存总价", 90), quantity("F_enter", "进货总量", 70), quantity("F_out", "退货总量", 70),
           quantity("F_sale", "销售总量", 70), money("F_salePrice", "销售总价", 90)}},
-        {"bydetailtj",
-         {totalLabel(text("F_client", "顾客姓名", 80)),  text("F_phone", "固定电话", 95),
-          text("F_movePhone", "移动电话", 95),           text("F_address", "家庭地址", 180),
-          text("F_area", "区域", 70),                    text("F_buyAddress", "购买地点", 110),
-          date("F_buyDate", "购买时间"),                 flag("F_IFsonghuo", "是否送货"),
-          date("F_setupDate", "安装时间"),               text("F_phoneYD", "电话预约", 80),
-          text("F_memo1", "派工要求", 150),              text("F_FWemp", "服务人员", 70),
-          moneySum("F_FWprice", "薪资", 70),             flag("F_status", "状态"),
-          text("F_memo2", "顾客意见", 150),              text("F_PGemp", "派工人员", 70),
-          text("F_OperName", "录入人员", 70),            text("F_FWtype", "服务类型", 80),
-          text("F_XSemp", "销售人员", 70),               text("F_EditEmp", "修改人员", 70),
-          text("F_HFemp", "回访人员", 70),               {"F_num", "月份", 50, "", 0, "", 2}}},
+        {"bydetailtj", orderListColumns("月份", true)},
+
+        // Business reminders: orders due for installation, repair visits due, served orders due
+        // for maintenance. F_num counts days, or months in the maintenance list. The maintenance
+        // list can hold every served customer, so it sums nothing: a sum would read it whole.
+        {"awokegl1", orderListColumns("天数", true)},
+        {"awokegl2", repairReminderColumns()},
+        {"awokegl3", orderListColumns("月份", false)},
     };
     return all;
 }

@@ -112,3 +112,8 @@ QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) co
         return QVariant(value.toDouble());
     return value;
 }
+
+QString PostgresDialect::queryPlan(const QString& sql) const
+{
+    return QStringLiteral("EXPLAIN ") + sql;
+}

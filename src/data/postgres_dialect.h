@@ -19,6 +19,7 @@ public:
     QString asText(const QString& expr) const override;
     bool insertReturnsId() const override { return true; }
     bool isUniqueViolation(const QSqlError& error) const override;
+    QString queryPlan(const QString& sql) const override;
     QStringList compactStatements() const override;
     std::unique_ptr<DatabaseBackup> backup() const override;
     QVariant fromStorage(const QVariant& value, ColumnType type) const override;

@@ -256,6 +256,8 @@ const IndexDef kIndexes[] = {
     // used a part of a name.
     {"ix_wxrec_flag_bxdate", "t_WXrec", "F_WXflag, F_bxDate", false},
     {"ix_pjdetail_name_wxcode", "t_PJdetail", "F_name, F_WXcode", false},
+    // The repair reminders: the repairs whose visit is due in the next days.
+    {"ix_wxrec_smtime", "t_WXrec", "F_SMtime", false},
 };
 
 // The repair orders with their customer's data. t_WXrec's own F_Phone is left out: the
@@ -361,11 +363,20 @@ bool addGoodsCatalogueLayoutAndIndexes(Database& db, QString* error)
         && runAll(db, indexStatements(), error);
 }
 
+// Version 6 to 7: the designed columns of the three business-reminder grids, and the index that
+// finds the repair visits due.
+bool addReminderGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(
+               db, {QStringLiteral("awokegl1"), QStringLiteral("awokegl2"), QStringLiteral("awokegl3")}, error) &&
+           runAll(db, indexStatements(), error);
+}
+
 const QList<UpgradeStep>& upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
                                              addRepairManagerGridLayout, addStatisticsGridLayouts,
-                                             addGoodsCatalogueLayoutAndIndexes};
+                                             addGoodsCatalogueLayoutAndIndexes, addReminderGridLayouts};
     return steps;
 }
 

@@ -129,3 +129,8 @@ QVariant SqliteDialect::fromStorage(const QVariant& value, ColumnType type) cons
         return value;
     }
 }
+
+QString SqliteDialect::queryPlan(const QString& sql) const
+{
+    return QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
+}

@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
+#include "data/login_events.h"
 #include "data/login_state.h"
 #include "data/messenger.h"
 #include "operators/password_hash.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Config");
 const QString kCodeKey = QStringLiteral("CurOperCode");
-const QString kImeKey = QStringLiteral("CurImeName");
 
 } // namespace
 
@@ -76,6 +76,8 @@ LoginService::Outcome LoginService::submit(const QString& code, const QString& p
     // does not depend on it.
     m_data.config().setValue(kSection, kCodeKey, trimmed);
     m_data.login() = loadState(trimmed, name);
+    // The settings were read again: another workstation may have changed them meanwhile.
+    m_data.events().notifyCustomSettingsChanged();
     return Outcome::Accepted;
 }
 
@@ -103,6 +105,6 @@ LoginState LoginService::loadState(const QString& code, const QString& name)
         m_data.messenger().error(DataServices::failureMessage());
     CustomSettings::apply(rows.value_or(QStringList()), state);
 
-    state.imeName = m_data.config().value(kSection, kImeKey);
+    state.imeName = m_data.config().value(CustomSettings::imeSection(), CustomSettings::imeKey());
     return state;
 }

@@ -16,6 +16,7 @@
 #include "records/repair_editor.h"
 #include "records/repair_list_query.h"
 #include "records/repair_parts.h"
+#include "reference/company_info_store.h"
 #include "ui_repair_manager_window.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
@@ -305,10 +306,7 @@ void RepairManagerWindow::start()
         column.footerValue.clear();
         grid->setGridColumn(position, column);
     }
-    const QString company =
-        m_data.services().lookupText(QStringLiteral("SELECT F_Code FROM sysInfo ORDER BY F_ID"));
-    m_companyPanel->setText((company.trimmed().isEmpty() ? QStringLiteral("Corvalin") : company.trimmed()) +
-                            QStringLiteral("  "));
+    m_companyPanel->setText(CompanyInfoStore::statusCaption(m_data.services()));
     m_started = true;
     fillValueList(0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 #include "data/data_module.h"
+#include "data/login_events.h"
 #include "data/scripted_messenger.h"
 #include "operators/login_service.h"
 #include "operators/password_hash.h"
@@ -171,10 +172,13 @@ TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
     setKeyValue(15, "6");
     ASSERT_TRUE(db().insert("KeyValue", {{"F_Value", "seventeenth"}}));
 
+    int notified = 0;
+    QObject::connect(&data->events(), &LoginEvents::customSettingsChanged, [&] { ++notified; });
     LoginService service(*data, Mode::FirstLogin);
     EXPECT_EQ(service.rememberedCode(), QString());
     ASSERT_EQ(service.submit("007", "abc"), Outcome::Accepted);
     EXPECT_EQ(messenger.count(), 0);
+    EXPECT_EQ(notified, 1) << "open windows follow the settings the login read";
 
     const LoginState& s = data->login();
     EXPECT_EQ(s.operatorCode, "007");
