@@ -42,7 +42,12 @@ int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
         QApplication::installTranslator(&qtTranslations);
 
     const QString home = ProgramHome::resolve(parsed.home, QApplication::applicationDirPath());
-    QDir().mkpath(home);
+    const QString delivered = ProgramHome::deliveredFolder(QApplication::applicationDirPath());
+    // The delivered templates are copied into the home on first start and after an upgrade;
+    // should that fail, printing still finds them where they were delivered.
+    const QString problem = ProgramHome::prepare(home, delivered);
+    if (!problem.isEmpty())
+        qWarning("%s", qUtf8Printable(problem));
     GuiMessenger messenger;
     IniFile config;
     if (!config.load(ProgramHome::configPath(home)))
@@ -54,7 +59,7 @@ int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
     if (!startup.connect())
         return 0;
 
-    DataModule data(db, messenger, config, home);
+    DataModule data(db, messenger, config, home, delivered);
     SplashWindow* splash = startup.splash();
     if (splash)
         splash->setMessage(QStringLiteral("连接成功，正在登录 ....."));

@@ -2,12 +2,19 @@
 
 #include <QDir>
 
-DataModule::DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home)
-    : m_db(db), m_messenger(messenger), m_config(config), m_home(home), m_services(db, messenger, m_login)
+DataModule::DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home,
+                       const QString& delivered)
+    : m_db(db), m_messenger(messenger), m_config(config), m_home(home), m_delivered(delivered),
+      m_services(db, messenger, m_login)
 {
 }
 
 QString DataModule::templateFolder() const
 {
     return QDir(m_home).filePath(QStringLiteral("Qr"));
+}
+
+QString DataModule::deliveredTemplateFolder() const
+{
+    return m_delivered.isEmpty() ? QString() : QDir(m_delivered).filePath(QStringLiteral("Qr"));
 }

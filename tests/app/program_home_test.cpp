@@ -86,3 +86,13 @@ TEST(ProgramHome, ServerSettings)
     EXPECT_EQ(s.databaseName, QStringLiteral("shop"));
     EXPECT_EQ(s.user, QStringLiteral("clerk"));
 }
+
+TEST(ProgramHome, DeliveredFilesBesideTheBuildOrInTheSharedDataFolder)
+{
+    QTemporaryDir root;
+    const QDir r(root.path());
+    ASSERT_TRUE(r.mkpath("usr/bin") && r.mkpath("usr/share/corvalin/Qr") && r.mkpath("build/Qr"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr/bin")), r.filePath("usr/share/corvalin"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("build")), r.filePath("build"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr")), QString());
+}
