@@ -30,7 +30,7 @@ Database* benchDatabase(benchmark::State& state)
     if (!shared && openError.empty()) {
         const QString path = qEnvironmentVariable("CORVALIN_BENCH_DB");
         if (path.isEmpty() || !QFileInfo::exists(path)) {
-            openError = "CORVALIN_BENCH_DB names no database: generate one with corvalin_demo";
+            openError = "CORVALIN_BENCH_DB names no database: make one with: corvalin demo --sqlite FILE";
         } else {
             ConnectionSettings settings;
             settings.sqliteFile = path;

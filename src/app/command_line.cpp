@@ -241,7 +241,8 @@ int CommandLine::run(const Parsed& parsed, const QString& executableFolder)
 
     const QString home =
         parser.isSet(QStringLiteral("home")) ? parser.value(QStringLiteral("home")) : parsed.home;
-    HomeCommandContext context(parser, name, ProgramHome::resolve(home, executableFolder), m_out, m_err);
+    HomeCommandContext context(parser, name, ProgramHome::resolve(home, executableFolder),
+                               ProgramHome::deliveredFolder(executableFolder), m_out, m_err);
     const int code = command.run(context);
     m_out.flush();
     m_err.flush();

@@ -54,12 +54,8 @@ Result open(Database& db, const ConnectionSettings& settings, bool createIfMissi
     if (fresh) {
         QString why;
         if (!Schema::create(db, &why)) {
-            db.close();
-            if (settings.engine == ConnectionSettings::Engine::Sqlite) {
-                // Leave no half-made file behind, or the next start would take it for a database.
-                for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                    QFile::remove(settings.sqliteFile + suffix);
-            }
+            // Leave no half-made file behind, or the next start would take it for a database.
+            discardNew(db, settings);
             return fail(db, Result::Unreachable, why, error);
         }
         return Result::Created;
@@ -68,6 +64,37 @@ Result open(Database& db, const ConnectionSettings& settings, bool createIfMissi
     if (!Schema::upgrade(db, &why))
         return fail(db, Result::NotOurs, why, error);
     return Result::Opened;
+}
+
+bool createNew(Database& db, const ConnectionSettings& settings, QString* error)
+{
+    const bool file = settings.engine == ConnectionSettings::Engine::Sqlite;
+    if (file && QFileInfo::exists(settings.sqliteFile)) {
+        fail(db, Result::Opened, QStringLiteral("%1 已存在").arg(settings.sqliteFile), error);
+        return false;
+    }
+    if (!file) {
+        if (!db.open(settings)) {
+            fail(db, Result::Unreachable, db.lastError(), error);
+            return false;
+        }
+        if (!hasNoTables(db)) {
+            fail(db, Result::Opened, QStringLiteral("数据库 %1 中已有数据表").arg(settings.location()), error);
+            return false;
+        }
+        db.close();
+    }
+    return open(db, settings, true, error) == Result::Created;
+}
+
+bool discardNew(Database& db, const ConnectionSettings& settings)
+{
+    db.close();
+    if (settings.engine != ConnectionSettings::Engine::Sqlite)
+        return false;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(settings.sqliteFile + suffix);
+    return true;
 }
 
 } // namespace DatabaseOpener

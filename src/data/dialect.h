@@ -41,10 +41,17 @@ public:
     virtual QString asText(const QString& expr) const = 0;
     // True when INSERT ... RETURNING gives the new row identity (else lastInsertId does).
     virtual bool insertReturnsId() const = 0;
+    // The most values one statement may bind (a multi-row INSERT stays below it).
+    virtual int maxBoundValues() const = 0;
 
     virtual bool isUniqueViolation(const QSqlError& error) const = 0;
     // Statements that compact and repair the database; run outside any transaction.
     virtual QStringList compactStatements() const = 0;
+    // Statements that speed up filling a new database on this connection, trading durability:
+    // only for a database that is thrown away when filling it fails (the demo shop).
+    virtual QStringList bulkLoadSetup() const = 0;
+    // Statements that end such a load: the database is left as a normal start would find it.
+    virtual QStringList bulkLoadFinish() const = 0;
 
     // Converts a value read from the driver to its model type (dates stored as text on SQLite).
     virtual QVariant fromStorage(const QVariant& value, ColumnType type) const = 0;

@@ -90,6 +90,17 @@ QStringList PostgresDialect::compactStatements() const
     return {QStringLiteral("VACUUM (ANALYZE)")};
 }
 
+QStringList PostgresDialect::bulkLoadSetup() const
+{
+    return {};
+}
+
+QStringList PostgresDialect::bulkLoadFinish() const
+{
+    // Fresh tables have no planner statistics until autovacuum reaches them.
+    return {QStringLiteral("ANALYZE")};
+}
+
 QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) const
 {
     if (value.isNull())
