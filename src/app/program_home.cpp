@@ -29,7 +29,11 @@ QString resolve(const QString& homeOption, const QString& executableFolder)
     const QString fromEnv = qEnvironmentVariable("CORVALIN_HOME");
     if (!fromEnv.trimmed().isEmpty())
         return QDir(fromEnv).absolutePath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+    // An installed program (its delivered files in <prefix>/share/corvalin) keeps no home beside
+    // the executable, even where the user may write there (root and /usr/bin).
+    const QString delivered = deliveredFolder(executableFolder);
+    const bool installed = !delivered.isEmpty() && delivered != QDir(executableFolder).absolutePath();
+    if (!executableFolder.isEmpty() && !installed && QFileInfo(executableFolder).isWritable())
         return QDir(executableFolder).absolutePath();
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty())

@@ -13,7 +13,8 @@ struct ConnectionSettings;
 namespace ProgramHome {
 
 // `homeOption` (the command line's --home) when given, else CORVALIN_HOME, else the executable's
-// folder when it is writable, else $XDG_DATA_HOME/Corvalin.
+// folder when it is writable and the program is not installed (see deliveredFolder), else
+// $XDG_DATA_HOME/Corvalin.
 QString resolve(const QString& homeOption, const QString& executableFolder);
 
 // The folder of the files delivered with the program (Qr/, help/, the text files): the

@@ -95,4 +95,12 @@ TEST(ProgramHome, DeliveredFilesBesideTheBuildOrInTheSharedDataFolder)
     EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr/bin")), r.filePath("usr/share/corvalin"));
     EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("build")), r.filePath("build"));
     EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr")), QString());
+
+    // Installed, the home is never the executable's folder, though root may write there.
+    qunsetenv("CORVALIN_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", r.filePath("data").toUtf8());
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("usr/bin")), r.filePath("data/Corvalin"));
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("build")), r.filePath("build"));
+    qputenv("XDG_DATA_HOME", saved);
 }
