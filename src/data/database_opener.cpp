@@ -10,10 +10,11 @@ namespace {
 
 bool hasNoTables(Database& db)
 {
-    const QString sql = db.dialect().kind() == Dialect::Kind::Sqlite
-                            ? QStringLiteral("select count(*) from sqlite_master where type in ('table', 'view')")
-                            : QStringLiteral("select count(*) from information_schema.tables"
-                                             " where table_schema = current_schema()");
+    const QString sql =
+        db.dialect().kind() == Dialect::Kind::Sqlite
+            ? QStringLiteral("select count(*) from sqlite_master where type in ('table', 'view')")
+            : QStringLiteral("select count(*) from information_schema.tables"
+                             " where table_schema = current_schema()");
     const auto count = db.scalar(sql);
     return count && count->toLongLong() == 0;
 }
@@ -37,13 +38,15 @@ Result open(Database& db, const ConnectionSettings& settings, bool createIfMissi
         const QFileInfo file(settings.sqliteFile);
         if (!file.exists()) {
             if (!createIfMissing)
-                return fail(db, Result::Missing, QStringLiteral("%1 does not exist").arg(settings.sqliteFile), error);
+                return fail(db, Result::Missing, QStringLiteral("%1 does not exist").arg(settings.sqliteFile),
+                            error);
             if (!QDir().mkpath(file.absolutePath()))
                 return fail(db, Result::Unreachable,
                             QStringLiteral("cannot create the folder %1").arg(file.absolutePath()), error);
             fresh = true;
         } else if (!file.isFile()) {
-            return fail(db, Result::NotOurs, QStringLiteral("%1 is not a file").arg(settings.sqliteFile), error);
+            return fail(db, Result::NotOurs, QStringLiteral("%1 is not a file").arg(settings.sqliteFile),
+                        error);
         }
     }
     if (!db.open(settings))
@@ -79,7 +82,8 @@ bool createNew(Database& db, const ConnectionSettings& settings, QString* error)
             return false;
         }
         if (!hasNoTables(db)) {
-            fail(db, Result::Opened, QStringLiteral("数据库 %1 中已有数据表").arg(settings.location()), error);
+            fail(db, Result::Opened, QStringLiteral("数据库 %1 中已有数据表").arg(settings.location()),
+                 error);
             return false;
         }
         db.close();

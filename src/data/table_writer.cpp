@@ -11,7 +11,8 @@ namespace {
 constexpr int kMaxRowsPerStatement = 32;
 } // namespace
 
-TableWriter::TableWriter(Database& db, const QString& table, const QStringList& columns, int rowsPerTransaction)
+TableWriter::TableWriter(Database& db, const QString& table, const QStringList& columns,
+                         int rowsPerTransaction)
     : m_db(db), m_table(table), m_columns(columns), m_rowsPerTransaction(qMax(1, rowsPerTransaction))
 {
     const int columnCount = qMax(1, int(columns.size()));
@@ -28,7 +29,8 @@ TableWriter::~TableWriter()
 
 QString TableWriter::statement(int rows) const
 {
-    const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+    const QString row = QLatin1Char('(') +
+                        QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                         QLatin1Char(')');
     return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
         .arg(m_table, m_columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QLatin1Char(',')));

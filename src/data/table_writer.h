@@ -17,7 +17,8 @@ class Database;
 // rows of the failed batch and of the open transaction are then rolled back.
 class TableWriter {
 public:
-    TableWriter(Database& db, const QString& table, const QStringList& columns, int rowsPerTransaction = 50000);
+    TableWriter(Database& db, const QString& table, const QStringList& columns,
+                int rowsPerTransaction = 50000);
     ~TableWriter();
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
@@ -45,9 +46,9 @@ private:
     int m_rowsPerStatement;
     QSqlQuery m_query; // prepared for a full batch
     bool m_prepared = false;
-    bool m_open = false;          // a transaction of this writer is open
+    bool m_open = false; // a transaction of this writer is open
     bool m_callersTransaction = false;
-    QVariantList m_pending;       // values of the rows not yet written
+    QVariantList m_pending; // values of the rows not yet written
     int m_rowsInTransaction = 0;
     qint64 m_rows = 0;
     QString m_error;

@@ -58,7 +58,8 @@ std::optional<DemoDataGenerator::Options> readOptions(CommandContext& context)
         }
     }
     if (parser.isSet(QStringLiteral("end-date"))) {
-        options.endDate = QDate::fromString(parser.value(QStringLiteral("end-date")), QStringLiteral("yyyy-MM-dd"));
+        options.endDate =
+            QDate::fromString(parser.value(QStringLiteral("end-date")), QStringLiteral("yyyy-MM-dd"));
         if (!options.endDate.isValid()) {
             context.report(QStringLiteral("--end-date 要求 yyyy-MM-dd 格式的日期"));
             return std::nullopt;
@@ -70,9 +71,9 @@ std::optional<DemoDataGenerator::Options> readOptions(CommandContext& context)
         bool ok = false;
         const int value = parser.value(name).toInt(&ok);
         if (!ok || value < 0 || (name == QLatin1String("batch") && value == 0)) {
-            context.report(QStringLiteral("--%1 要求一个%2整数").arg(name, name == QLatin1String("batch")
-                                                                                ? QStringLiteral("正")
-                                                                                : QStringLiteral("非负")));
+            context.report(QStringLiteral("--%1 要求一个%2整数")
+                               .arg(name, name == QLatin1String("batch") ? QStringLiteral("正")
+                                                                         : QStringLiteral("非负")));
             return false;
         }
         *count = value;
@@ -157,7 +158,8 @@ int run(CommandContext& context)
         done += QStringLiteral("（%1）").arg(megabytes(QFileInfo(target->sqliteFile).size()));
     context.print(done);
     if (inHome)
-        context.print(QStringLiteral("启动：corvalin --home %1").arg(QDir::toNativeSeparators(context.home())));
+        context.print(
+            QStringLiteral("启动：corvalin --home %1").arg(QDir::toNativeSeparators(context.home())));
     context.print(QStringLiteral("以操作员 731（空密码）登录，或以演示操作员 001 至 004（密码 123）登录。"));
     return ExitCode::Success;
 }
@@ -180,7 +182,8 @@ Subcommand demoCommand()
          QStringLiteral("各类数据按默认数量乘以 X，如 0.01 得到 2,000 张订单的小商店\n"
                         "（默认 1：200,000 张订单，SQLite 约 240 MB）。"),
          QStringLiteral("X")},
-        {QStringLiteral("sqlite"), QStringLiteral("改为建立新的 SQLite 数据库文件 FILE。"), QStringLiteral("FILE")},
+        {QStringLiteral("sqlite"), QStringLiteral("改为建立新的 SQLite 数据库文件 FILE。"),
+         QStringLiteral("FILE")},
         {QStringLiteral("pg"),
          QStringLiteral("改为填充没有数据表的 PostgreSQL 数据库，\n"
                         "如 \"host=127.0.0.1 port=5432 user=postgres dbname=shop\"。"),
@@ -197,9 +200,10 @@ Subcommand demoCommand()
                                     .arg(defaults.*count.member),
                                 QStringLiteral("N")});
     }
-    command.options.append({QStringLiteral("batch"),
-                            QStringLiteral("每个事务写入的行数（默认 %1）。").arg(defaults.rowsPerTransaction),
-                            QStringLiteral("N")});
+    command.options.append(
+        {QStringLiteral("batch"),
+         QStringLiteral("每个事务写入的行数（默认 %1）。").arg(defaults.rowsPerTransaction),
+         QStringLiteral("N")});
     command.run = run;
     return command;
 }

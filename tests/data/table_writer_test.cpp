@@ -65,7 +65,8 @@ TEST_P(TableWriterTest, AFailingRowRollsBackItsTransactionAndStopsTheWriter)
     const int rows = writer.rowsPerStatement() + 5;
     bool ok = true;
     for (int i = 0; i < rows && ok; ++i)
-        ok = writer.insert({QStringLiteral("%1").arg(i == rows - 1 ? 0 : i, 8, 10, QLatin1Char('0')), "顾客"});
+        ok =
+            writer.insert({QStringLiteral("%1").arg(i == rows - 1 ? 0 : i, 8, 10, QLatin1Char('0')), "顾客"});
     EXPECT_TRUE(ok) << "the repeated code is only sent with its statement";
     EXPECT_FALSE(writer.finish());
     EXPECT_TRUE(writer.lastError().startsWith("t_client: ")) << writer.lastError().toStdString();

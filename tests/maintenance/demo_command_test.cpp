@@ -21,18 +21,22 @@ TEST_P(DemoDataGeneratorTest, FillsEveryTableWithTheCountsAskedForOnce)
     DemoDataGenerator generator(db(), options);
     ASSERT_TRUE(generator.run()) << generator.lastError().toStdString();
     const QList<QPair<QString, int>> expected = {
-        {"t_client", options.orders},     {"t_HPrec", options.goodsLines}, {"t_HFrec", options.visits},
-        {"t_WXrec", options.repairs},     {"t_goods", options.goods},
-        {"t_goodJHrec", options.stockMovements}, {"OperList", 6}, // the system operator and five more
+        {"t_client", options.orders},
+        {"t_HPrec", options.goodsLines},
+        {"t_HFrec", options.visits},
+        {"t_WXrec", options.repairs},
+        {"t_goods", options.goods},
+        {"t_goodJHrec", options.stockMovements},
+        {"OperList", 6}, // the system operator and five more
     };
     for (const auto& [table, rows] : expected)
         EXPECT_EQ(db().scalar("select count(*) from " + table)->toInt(), rows) << table.toStdString();
     // Stock is what came in, less what went back and what served orders sold.
     const auto stock = db().scalar("select sum(F_amount) from t_goods");
     const auto moved = db().scalar("select sum(F_amount * F_OperFlag) from t_goodJHrec");
-    const auto sold = db().scalar(
-        "select sum(h.F_amount) from t_HPrec h join t_client c on c.F_code = h.F_code"
-        " where c.F_status = '已服务' and h.F_HPcode <> ''");
+    const auto sold =
+        db().scalar("select sum(h.F_amount) from t_HPrec h join t_client c on c.F_code = h.F_code"
+                    " where c.F_status = '已服务' and h.F_HPcode <> ''");
     ASSERT_TRUE(stock && moved && sold);
     EXPECT_NEAR(stock->toDouble(), moved->toDouble() - sold->toDouble(), 1e-6);
 
@@ -94,7 +98,8 @@ TEST(DemoCommand, MakesANewHomeOnceAndNeverTouchesAnExistingDatabase)
     ConnectionSettings settings;
     settings.sqliteFile = file;
     QString error;
-    ASSERT_EQ(DatabaseOpener::open(db, settings, false, &error), DatabaseOpener::Result::Opened) << error.toStdString();
+    ASSERT_EQ(DatabaseOpener::open(db, settings, false, &error), DatabaseOpener::Result::Opened)
+        << error.toStdString();
     EXPECT_EQ(db.scalar("select count(*) from t_client")->toInt(), 200);
 }
 
