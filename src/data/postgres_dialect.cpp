@@ -92,7 +92,8 @@ QStringList PostgresDialect::compactStatements() const
 
 QStringList PostgresDialect::bulkLoadSetup() const
 {
-    return {};
+    // Indexes built over filled tables sort in memory instead of on disk.
+    return {QStringLiteral("SET maintenance_work_mem = '256MB'")};
 }
 
 QStringList PostgresDialect::bulkLoadFinish() const

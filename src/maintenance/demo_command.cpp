@@ -4,6 +4,7 @@
 #include "data/connection_settings.h"
 #include "data/database.h"
 #include "data/database_opener.h"
+#include "data/schema.h"
 #include "maintenance/demo_data_generator.h"
 
 #include <QCommandLineParser>
@@ -141,22 +142,35 @@ int run(CommandContext& context)
     generator.setProgress([&context](const QString& table, qint64 rows, qint64 msecs) {
         context.print(QStringLiteral("%1 %2 行 %3 毫秒").arg(table, -12).arg(rows, 8).arg(msecs, 7));
     });
-    if (!generator.run()) {
-        context.report(QStringLiteral("演示数据写入失败：%1").arg(generator.lastError()));
+    // Indexing the filled tables at the end is quicker than keeping every index up to date row by
+    // row; the unique ones then also prove the generated codes unique.
+    QElapsedTimer indexing;
+    bool done = Schema::dropIndexes(db, &error);
+    if (done && !generator.run()) {
+        error = generator.lastError();
+        done = false;
+    }
+    if (done) {
+        indexing.start();
+        done = Schema::createIndexes(db, &error);
+    }
+    if (!done) {
+        context.report(QStringLiteral("演示数据写入失败：%1").arg(error));
         if (!DatabaseOpener::discardNew(db, *target))
             context.report(QStringLiteral("数据库 %1 中留下了部分演示数据。").arg(target->location()));
         return ExitCode::Failure;
     }
+    context.print(QStringLiteral("%1 %2 毫秒").arg(QStringLiteral("索引"), -25).arg(indexing.elapsed(), 7));
     for (const QString& statement : db.dialect().bulkLoadFinish())
         db.exec(statement);
     db.close();
 
-    QString done = QStringLiteral("演示商店已建立，用时 %1 秒：%2")
+    QString summary = QStringLiteral("演示商店已建立，用时 %1 秒：%2")
                        .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1)
                        .arg(target->location());
     if (QFileInfo::exists(target->sqliteFile))
-        done += QStringLiteral("（%1）").arg(megabytes(QFileInfo(target->sqliteFile).size()));
-    context.print(done);
+        summary += QStringLiteral("（%1）").arg(megabytes(QFileInfo(target->sqliteFile).size()));
+    context.print(summary);
     if (inHome)
         context.print(
             QStringLiteral("启动：corvalin --home %1").arg(QDir::toNativeSeparators(context.home())));

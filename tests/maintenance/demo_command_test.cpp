@@ -101,6 +101,12 @@ TEST(DemoCommand, MakesANewHomeOnceAndNeverTouchesAnExistingDatabase)
     ASSERT_EQ(DatabaseOpener::open(db, settings, false, &error), DatabaseOpener::Result::Opened)
         << error.toStdString();
     EXPECT_EQ(db.scalar("select count(*) from t_client")->toInt(), 200);
+    // The indexes, dropped while the tables filled, are all back.
+    TestDatabase fresh(TestEngine::Sqlite);
+    ASSERT_TRUE(fresh.ok()) << fresh.error().toStdString();
+    const QString indexes = "select group_concat(name) from (select name from sqlite_master"
+                            " where type = 'index' order by name)";
+    EXPECT_EQ(db.scalar(indexes)->toString(), fresh.db().scalar(indexes)->toString());
 }
 
 TEST(DemoCommand, WrongOptionsChangeNothing)
