@@ -51,10 +51,9 @@ bool TableWriter::begin()
 
 bool TableWriter::flush()
 {
-    const int columnCount = int(m_columns.size());
-    const int rows = int(m_pending.size()) / columnCount;
-    if (rows == 0)
+    if (m_pending.isEmpty())
         return true;
+    const int rows = int(m_pending.size() / m_columns.size());
     if (!m_open && !m_callersTransaction && !begin())
         return false;
     // Full batches reuse one prepared statement; only the last, shorter one is prepared apart.
@@ -94,7 +93,7 @@ bool TableWriter::insert(const QVariantList& values)
 {
     if (!m_error.isEmpty())
         return false;
-    if (values.size() != m_columns.size())
+    if (m_columns.isEmpty() || values.size() != m_columns.size())
         return fail(QStringLiteral("%1 values for %2 columns").arg(values.size()).arg(m_columns.size()));
     m_pending += values;
     if (m_pending.size() >= m_rowsPerStatement * m_columns.size())
