@@ -4,7 +4,6 @@
 #include "data/database.h"
 #include "data/database_opener.h"
 #include "data/sql_value.h"
-#include "postgres_connection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +35,11 @@ Database* benchDatabase(benchmark::State& state)
         // PostgreSQL demo database instead.
         const QString connection = qEnvironmentVariable("CORVALIN_BENCH_PG").trimmed();
         QString error;
-        const auto postgres = connection.isEmpty() ? std::nullopt : parsePostgres(connection, &error);
+        const auto postgres = connection.isEmpty() ? std::nullopt : ConnectionSettings::fromPostgresString(connection, &error);
         if (!connection.isEmpty() && !postgres) {
             openError = "CORVALIN_BENCH_PG: " + error.toStdString();
         } else if (!postgres && (path.isEmpty() || !QFileInfo::exists(path))) {
-            openError = "CORVALIN_BENCH_DB names no database: generate one with corvalin_demo";
+            openError = "CORVALIN_BENCH_DB names no database: make one with: corvalin demo --sqlite FILE";
         } else {
             ConnectionSettings settings;
             settings.sqliteFile = path;

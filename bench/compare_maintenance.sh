@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times the backup and the workbook reader as whole programs beside their references:
 #   bench/compare_maintenance.sh DB WORKBOOK... [RUNS]
-# DB: a large SQLite database (corvalin_demo); its backup is timed beside cp of the same file.
+# DB: a large SQLite database (corvalin demo); its backup is timed beside cp of the same file.
 # WORKBOOK: .xlsx files (bench/make_import_workbooks.py); reading each is timed beside openpyxl
 # in read-only mode (bench/read_with_openpyxl.py). Uses hyperfine when installed, else a loop
 # timed with date +%s%N (best and mean of RUNS runs after one warm-up).

@@ -6,7 +6,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ ! -f "$1" ]; then
-    echo "usage: $0 DB [RUNS]   (DB: a database made by corvalin_demo)" >&2
+    echo "usage: $0 DB [RUNS]   (DB: a database made by "corvalin demo")" >&2
     exit 2
 fi
 db=$1

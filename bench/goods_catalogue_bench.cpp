@@ -10,7 +10,7 @@
 #include "data/database.h"
 #include "data/database_opener.h"
 #include "data/record_set.h"
-#include "demo_data_generator.h"
+#include "maintenance/demo_data_generator.h"
 #include "goods/goods_catalogue_query.h"
 #include "goods/goods_picture.h"
 #include "goods/goods_store.h"

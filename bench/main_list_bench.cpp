@@ -1,5 +1,5 @@
 // Re-querying the main order list as the filters change, on the large demo database named by
-// CORVALIN_BENCH_DB (made by corvalin_demo). One iteration is what the window does for one
+// CORVALIN_BENCH_DB (made by "corvalin demo"). One iteration is what the window does for one
 // change: build the statement, open the list (its first chunk) and count the rows.
 
 #include "app/main_list_query.h"

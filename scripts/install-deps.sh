@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Corvalin needs to build, run and test, when any is missing.
+# Installs the Debian 12 packages Corvalin needs to build, run and test, when any is missing;
+# packages named as arguments are installed with them (scripts/package.sh adds its tools).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
     fonts-wqy-microhei fonts-arphic-uming
     xvfb xauth imagemagick poppler-utils
     unzip
+    "$@"
 )
 
 missing=()

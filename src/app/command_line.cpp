@@ -23,6 +23,12 @@ QCommandLineOption helpOption()
     return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本说明并退出。")};
 }
 
+QCommandLineOption selfTestOption()
+{
+    return {QStringLiteral("self-test"),
+            QStringLiteral("照常启动，出现登录窗口即退出（退出码 0）；用于检查安装。")};
+}
+
 QCommandLineOption versionOption()
 {
     return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("显示版本号并退出。")};
@@ -131,8 +137,9 @@ QString CommandLine::help() const
             rows.append({command.name, command.summary});
         text += QStringLiteral("\n命令（不开窗口）：\n") + table(rows);
     }
-    text += QStringLiteral("\n选项：\n") + optionTable({homeOption(), helpOption(), versionOption()});
-    text += QStringLiteral("\n不给 --home 时依次取环境变量 CORVALIN_HOME、程序所在文件夹（可写时）、"
+    text += QStringLiteral("\n选项：\n") +
+            optionTable({homeOption(), selfTestOption(), helpOption(), versionOption()});
+    text += QStringLiteral("\n不给 --home 时依次取环境变量 CORVALIN_HOME、程序所在文件夹（未安装且可写时）、"
                            "$XDG_DATA_HOME/Corvalin。\n");
     if (!m_subcommands.isEmpty())
         text += QStringLiteral("“%1 <命令> --help”说明各命令。").arg(kProgram);
@@ -173,7 +180,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     setUp(parser);
     // Everything after the subcommand's name belongs to the subcommand.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.addOptions({homeOption(), helpOption(), versionOption()});
+    parser.addOptions({homeOption(), selfTestOption(), helpOption(), versionOption()});
     parser.addOptions(qtWindowOptions());
 
     auto exit = [&parsed](int code) {
@@ -184,6 +191,7 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     if (!parser.parse(arguments))
         return exit(usageError(kProgram, parseProblem(parser)));
     parsed.home = parser.value(QStringLiteral("home"));
+    parsed.selfTest = parser.isSet(QStringLiteral("self-test"));
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
         const QString& name = positional.first();
@@ -241,7 +249,8 @@ int CommandLine::run(const Parsed& parsed, const QString& executableFolder)
 
     const QString home =
         parser.isSet(QStringLiteral("home")) ? parser.value(QStringLiteral("home")) : parsed.home;
-    HomeCommandContext context(parser, name, ProgramHome::resolve(home, executableFolder), m_out, m_err);
+    HomeCommandContext context(parser, name, ProgramHome::resolve(home, executableFolder),
+                               ProgramHome::deliveredFolder(executableFolder), m_out, m_err);
     const int code = command.run(context);
     m_out.flush();
     m_err.flush();

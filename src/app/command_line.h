@@ -21,6 +21,7 @@ public:
         Action action = Action::StartWindow;
         int exitCode = ExitCode::Success; // of Action::Exit
         QString home;                     // --home before the subcommand, or for the window
+        bool selfTest = false;            // --self-test: start up to the login window, then end
         const Subcommand* subcommand = nullptr;
         QStringList subcommandArguments; // what follows the subcommand's name
     };

@@ -8,9 +8,20 @@
 #include <QTextStream>
 
 HomeCommandContext::HomeCommandContext(const QCommandLineParser& parser, const QString& command,
-                                       const QString& home, QTextStream& out, QTextStream& err)
-    : m_parser(parser), m_command(command), m_home(home), m_out(out), m_err(err), m_messenger(err)
+                                       const QString& home, const QString& delivered, QTextStream& out,
+                                       QTextStream& err)
+    : m_parser(parser), m_command(command), m_home(home), m_delivered(delivered), m_out(out), m_err(err),
+      m_messenger(err)
 {
+}
+
+bool HomeCommandContext::prepareHome()
+{
+    const QString problem = ProgramHome::prepare(m_home, m_delivered);
+    if (problem.isEmpty())
+        return true;
+    report(problem);
+    return false;
 }
 
 HomeCommandContext::~HomeCommandContext() = default;

@@ -11,13 +11,15 @@ class QTextStream;
 // config.ini and database, standard output and standard error.
 class HomeCommandContext final : public CommandContext {
 public:
-    // `command` ("corvalin demo") leads every message line.
+    // `command` ("corvalin demo") leads every message line; `delivered` is the folder of the
+    // delivered files (ProgramHome::deliveredFolder).
     HomeCommandContext(const QCommandLineParser& parser, const QString& command, const QString& home,
-                       QTextStream& out, QTextStream& err);
+                       const QString& delivered, QTextStream& out, QTextStream& err);
     ~HomeCommandContext() override;
 
     const QCommandLineParser& options() const override { return m_parser; }
     QString home() const override { return m_home; }
+    bool prepareHome() override;
     IniFile& config() override;
     ConnectionSettings connectionSettings() override;
     bool openDatabase(Database& db) override;
@@ -30,6 +32,7 @@ private:
     const QCommandLineParser& m_parser;
     QString m_command;
     QString m_home;
+    QString m_delivered;
     QTextStream& m_out;
     QTextStream& m_err;
     ConsoleMessenger m_messenger;

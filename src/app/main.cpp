@@ -2,6 +2,7 @@
 #include "app/ini_file.h"
 #include "app/main_window.h"
 #include "app/program_home.h"
+#include "app/self_test.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "app/subcommands.h"
@@ -23,12 +24,16 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
+int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed, QTextStream& out, QTextStream& err)
 {
     QApplication app(argc, argv);
+    std::unique_ptr<SelfTest> selfTest;
+    if (parsed.selfTest)
+        selfTest = std::make_unique<SelfTest>(err);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
     QApplication::setApplicationName(QStringLiteral("Corvalin"));
@@ -42,7 +47,12 @@ int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
         QApplication::installTranslator(&qtTranslations);
 
     const QString home = ProgramHome::resolve(parsed.home, QApplication::applicationDirPath());
-    QDir().mkpath(home);
+    const QString delivered = ProgramHome::deliveredFolder(QApplication::applicationDirPath());
+    // The delivered templates are copied into the home on first start and after an upgrade;
+    // should that fail, printing still finds them where they were delivered.
+    const QString problem = ProgramHome::prepare(home, delivered);
+    if (!problem.isEmpty())
+        qWarning("%s", qUtf8Printable(problem));
     GuiMessenger messenger;
     IniFile config;
     if (!config.load(ProgramHome::configPath(home)))
@@ -51,10 +61,18 @@ int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
 
     Database db;
     Startup startup(db, config, home, messenger);
-    if (!startup.connect())
-        return 0;
+    if (selfTest)
+        startup.setFileChooser([](QWidget*, const QString&) { return QString(); });
+    if (!startup.connect()) {
+        if (!selfTest)
+            return ExitCode::Success;
+        err << QStringLiteral("corvalin: 无法打开数据库 %1")
+                   .arg(ProgramHome::connectionSettings(config, home).location())
+            << Qt::endl;
+        return ExitCode::Failure;
+    }
 
-    DataModule data(db, messenger, config, home);
+    DataModule data(db, messenger, config, home, delivered);
     SplashWindow* splash = startup.splash();
     if (splash)
         splash->setMessage(QStringLiteral("连接成功，正在登录 ....."));
@@ -66,8 +84,16 @@ int runWindow(int argc, char** argv, const CommandLine::Parsed& parsed)
     }
     startup.takeSplash().reset();
     // Giving up the login, or a fourth wrong password, ends the program.
-    if (!LoginDialog::run(data, LoginService::Mode::FirstLogin))
-        return 0;
+    if (!LoginDialog::run(data, LoginService::Mode::FirstLogin)) {
+        if (!selfTest)
+            return ExitCode::Success;
+        if (!selfTest->passed())
+            return ExitCode::Failure;
+        out << QStringLiteral("corvalin: 登录窗口已出现；程序主目录 %1，数据库 %2")
+                   .arg(QDir::toNativeSeparators(home), db.settings().location())
+            << Qt::endl;
+        return ExitCode::Success;
+    }
     mainWindow.applyLogin();
     mainWindow.showMaximized();
     return QApplication::exec();
@@ -97,5 +123,5 @@ int main(int argc, char** argv)
     case CommandLine::Action::StartWindow:
         break;
     }
-    return runWindow(argc, argv, parsed);
+    return runWindow(argc, argv, parsed, out, err);
 }

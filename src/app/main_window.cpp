@@ -41,7 +41,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -120,7 +119,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer);
+    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
+                                                m_data.deliveredTemplateFolder());
 }
 
 QString MainWindow::exitQuestion()
@@ -1061,7 +1061,7 @@ void MainWindow::startTextEditor()
 void MainWindow::openHelpFile(const QString& relativeName)
 {
     const QString path =
-        HelpFiles::locate(relativeName, {m_data.home(), QCoreApplication::applicationDirPath()});
+        HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
     if (path.isEmpty())
         return m_data.messenger().info(HelpFiles::missingMessage(relativeName));
     if (!m_openUrl(QUrl::fromLocalFile(path)))

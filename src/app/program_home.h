@@ -13,8 +13,18 @@ struct ConnectionSettings;
 namespace ProgramHome {
 
 // `homeOption` (the command line's --home) when given, else CORVALIN_HOME, else the executable's
-// folder when it is writable, else $XDG_DATA_HOME/Corvalin.
+// folder when it is writable and the program is not installed (see deliveredFolder), else
+// $XDG_DATA_HOME/Corvalin.
 QString resolve(const QString& homeOption, const QString& executableFolder);
+
+// The folder of the files delivered with the program (Qr/, help/, the text files): the
+// executable's own folder when it holds them (run from the build folder), else
+// <prefix>/share/corvalin beside <prefix>/bin (the installed program). Empty when neither does.
+QString deliveredFolder(const QString& executableFolder);
+
+// Makes the home folder and brings the report templates in its Qr/ in step with the delivered
+// ones (TemplateInstaller). Returns what went wrong, empty on success.
+QString prepare(const QString& home, const QString& delivered);
 
 // config.ini in the home folder; an existing file whose name differs only in letter case
 // ("Config.ini") is the same file.

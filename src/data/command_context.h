@@ -23,6 +23,9 @@ public:
 
     // --home, else CORVALIN_HOME, else the default home; it need not exist yet.
     virtual QString home() const = 0;
+    // Makes the home folder and brings its report templates in step with the delivered ones, as
+    // the window's start does; false after saying why.
+    virtual bool prepareHome() = 0;
     // The home's config.ini (read on first use; a garbled file is reported and read as empty).
     virtual IniFile& config() = 0;
     // The database the home's settings name.

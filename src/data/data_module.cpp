@@ -4,9 +4,10 @@
 
 #include <QDir>
 
-DataModule::DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home)
-    : m_db(db), m_messenger(messenger), m_config(config), m_home(home), m_services(db, messenger, m_login),
-      m_events(std::make_unique<LoginEvents>())
+DataModule::DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home,
+                       const QString& delivered)
+    : m_db(db), m_messenger(messenger), m_config(config), m_home(home), m_delivered(delivered),
+      m_services(db, messenger, m_login), m_events(std::make_unique<LoginEvents>())
 {
 }
 
@@ -15,4 +16,9 @@ DataModule::~DataModule() = default;
 QString DataModule::templateFolder() const
 {
     return QDir(m_home).filePath(QStringLiteral("Qr"));
+}
+
+QString DataModule::deliveredTemplateFolder() const
+{
+    return m_delivered.isEmpty() ? QString() : QDir(m_delivered).filePath(QStringLiteral("Qr"));
 }

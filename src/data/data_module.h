@@ -16,7 +16,10 @@ class Messenger;
 // login state and the messenger. Nothing here is global, so a test builds its own.
 class DataModule {
 public:
-    DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home);
+    // `delivered`: the folder of the files delivered with the program (templates, help), which
+    // the home's own copies take precedence over; empty when there is none.
+    DataModule(Database& db, Messenger& messenger, IniFile& config, const QString& home,
+               const QString& delivered = {});
     ~DataModule();
 
     Database& db() { return m_db; }
@@ -31,12 +34,16 @@ public:
     // The program home: config.ini, Qr/ (report templates), data/ and the help files.
     QString home() const { return m_home; }
     QString templateFolder() const;
+    QString deliveredFolder() const { return m_delivered; }
+    // The delivered templates; empty when there is no delivered folder.
+    QString deliveredTemplateFolder() const;
 
 private:
     Database& m_db;
     Messenger& m_messenger;
     IniFile& m_config;
     QString m_home;
+    QString m_delivered;
     LoginState m_login;
     DataServices m_services;
     std::unique_ptr<LoginEvents> m_events;

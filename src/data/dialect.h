@@ -47,6 +47,8 @@ public:
     virtual QString asText(const QString& expr) const = 0;
     // True when INSERT ... RETURNING gives the new row identity (else lastInsertId does).
     virtual bool insertReturnsId() const = 0;
+    // The most values one statement may bind (a multi-row INSERT stays below it).
+    virtual int maxBoundValues() const = 0;
 
     virtual bool isUniqueViolation(const QSqlError& error) const = 0;
     // The statement that shows how the engine runs `sql` (EXPLAIN QUERY PLAN, EXPLAIN); the
@@ -54,6 +56,11 @@ public:
     virtual QString queryPlan(const QString& sql) const = 0;
     // Statements that compact and repair the database; run outside any transaction.
     virtual QStringList compactStatements() const = 0;
+    // Statements that speed up filling a new database on this connection, trading durability:
+    // only for a database that is thrown away when filling it fails (the demo shop).
+    virtual QStringList bulkLoadSetup() const = 0;
+    // Statements that end such a load: the database is left as a normal start would find it.
+    virtual QStringList bulkLoadFinish() const = 0;
 
     // How this engine copies the whole database consistently and puts a copy back.
     virtual std::unique_ptr<DatabaseBackup> backup() const = 0;

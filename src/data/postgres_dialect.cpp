@@ -104,6 +104,18 @@ QStringList PostgresDialect::compactStatements() const
     return {QStringLiteral("VACUUM (ANALYZE)")};
 }
 
+QStringList PostgresDialect::bulkLoadSetup() const
+{
+    // Indexes built over filled tables sort in memory instead of on disk.
+    return {QStringLiteral("SET maintenance_work_mem = '256MB'")};
+}
+
+QStringList PostgresDialect::bulkLoadFinish() const
+{
+    // Fresh tables have no planner statistics until autovacuum reaches them.
+    return {QStringLiteral("ANALYZE")};
+}
+
 QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) const
 {
     if (value.isNull())

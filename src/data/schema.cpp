@@ -495,6 +495,19 @@ bool create(Database& db, QString* error)
     return true;
 }
 
+bool dropIndexes(Database& db, QString* error)
+{
+    QStringList statements;
+    for (const IndexDef& index : kIndexes)
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name));
+    return runAll(db, statements, error);
+}
+
+bool createIndexes(Database& db, QString* error)
+{
+    return runAll(db, indexStatements(), error);
+}
+
 std::optional<int> installedVersion(Database& db)
 {
     auto value = db.scalar(QStringLiteral("SELECT max(F_Version) FROM cfg_Version"));

@@ -112,6 +112,19 @@ QStringList SqliteDialect::compactStatements() const
             QStringLiteral("PRAGMA integrity_check")};
 }
 
+QStringList SqliteDialect::bulkLoadSetup() const
+{
+    // A larger page cache keeps the indexes of the big tables in memory while they fill.
+    return {QStringLiteral("PRAGMA synchronous=OFF"), QStringLiteral("PRAGMA cache_size=-262144"),
+            QStringLiteral("PRAGMA temp_store=MEMORY")};
+}
+
+QStringList SqliteDialect::bulkLoadFinish() const
+{
+    // Fold the write-ahead log into the file, so that its size is the database's size.
+    return {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+}
+
 QVariant SqliteDialect::fromStorage(const QVariant& value, ColumnType type) const
 {
     if (value.isNull())

@@ -17,10 +17,13 @@ public:
     QString dayOfYear(const QString& date) const override;
     QString today() const override;
     QString asText(const QString& expr) const override;
+    int maxBoundValues() const override { return 32766; } // the default limit of SQLite 3.32 and later
     bool insertReturnsId() const override { return false; }
     bool isUniqueViolation(const QSqlError& error) const override;
     QString queryPlan(const QString& sql) const override;
     QStringList compactStatements() const override;
     std::unique_ptr<DatabaseBackup> backup() const override;
+    QStringList bulkLoadSetup() const override;
+    QStringList bulkLoadFinish() const override;
     QVariant fromStorage(const QVariant& value, ColumnType type) const override;
 };

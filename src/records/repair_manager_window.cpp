@@ -68,7 +68,8 @@ void RepairManagerWindow::open(DataModule& data, QWidget* parent)
 
 void RepairManagerWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer);
+    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
+                                                m_data.deliveredTemplateFolder());
 }
 
 QString RepairManagerWindow::printedRange(const QDate& from, const QDate& to)

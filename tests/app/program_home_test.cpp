@@ -86,3 +86,21 @@ TEST(ProgramHome, ServerSettings)
     EXPECT_EQ(s.databaseName, QStringLiteral("shop"));
     EXPECT_EQ(s.user, QStringLiteral("clerk"));
 }
+
+TEST(ProgramHome, DeliveredFilesBesideTheBuildOrInTheSharedDataFolder)
+{
+    QTemporaryDir root;
+    const QDir r(root.path());
+    ASSERT_TRUE(r.mkpath("usr/bin") && r.mkpath("usr/share/corvalin/Qr") && r.mkpath("build/Qr"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr/bin")), r.filePath("usr/share/corvalin"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("build")), r.filePath("build"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr")), QString());
+
+    // Installed, the home is never the executable's folder, though root may write there.
+    qunsetenv("CORVALIN_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", r.filePath("data").toUtf8());
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("usr/bin")), r.filePath("data/Corvalin"));
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("build")), r.filePath("build"));
+    qputenv("XDG_DATA_HOME", saved);
+}

@@ -5,7 +5,7 @@
 #include "support/test_database.h"
 
 #include "data/sql_value.h"
-#include "demo_data_generator.h"
+#include "maintenance/demo_data_generator.h"
 #include "stat_test_support.h"
 
 #include <QFile>

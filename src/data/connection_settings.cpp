@@ -1,21 +1,16 @@
-#pragma once
-
 #include "data/connection_settings.h"
 
-#include <QString>
+#include <QStringList>
 
-#include <optional>
-
-// "host=... port=... user=... dbname=... password=..." as libpq writes it.
-inline std::optional<ConnectionSettings> parsePostgres(const QString& text, QString* error)
+std::optional<ConnectionSettings> ConnectionSettings::fromPostgresString(const QString& text, QString* error)
 {
     ConnectionSettings settings;
-    settings.engine = ConnectionSettings::Engine::Postgres;
+    settings.engine = Engine::Postgres;
     for (const QString& item : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int equals = item.indexOf(QLatin1Char('='));
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
         const QString key = item.left(equals).trimmed().toLower();
         const QString value = equals < 0 ? QString() : item.mid(equals + 1).trimmed();
-        bool ok = true;
+        bool ok = equals > 0;
         if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
             settings.host = value;
         else if (key == QLatin1String("port"))
@@ -28,16 +23,24 @@ inline std::optional<ConnectionSettings> parsePostgres(const QString& text, QStr
             settings.password = value;
         else
             ok = false;
-        if (!ok || equals < 0) {
-            *error = QStringLiteral("cannot read \"%1\" in the connection string").arg(item);
+        if (!ok) {
+            *error = QStringLiteral("连接串中的“%1”无法识别").arg(item);
             return std::nullopt;
         }
     }
     if (settings.host.isEmpty())
         settings.host = QStringLiteral("localhost");
     if (settings.databaseName.isEmpty()) {
-        *error = QStringLiteral("the connection string names no dbname");
+        *error = QStringLiteral("连接串没有指定 dbname");
         return std::nullopt;
     }
     return settings;
+}
+
+QString ConnectionSettings::location() const
+{
+    if (engine == Engine::Sqlite)
+        return sqliteFile;
+    QString where = QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(databaseName);
+    return user.isEmpty() ? where : user + QLatin1Char('@') + where;
 }

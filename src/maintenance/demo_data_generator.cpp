@@ -1,8 +1,8 @@
-#include "demo_data_generator.h"
+#include "maintenance/demo_data_generator.h"
 
-#include "demo_random.h"
-#include "demo_vocabulary.h"
-#include "table_writer.h"
+#include "maintenance/demo_random.h"
+#include "maintenance/demo_vocabulary.h"
+#include "data/table_writer.h"
 
 #include "data/database.h"
 #include "data/sql_value.h"

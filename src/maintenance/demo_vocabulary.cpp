@@ -1,4 +1,4 @@
-#include "demo_vocabulary.h"
+#include "maintenance/demo_vocabulary.h"
 
 #include <QHash>
 
