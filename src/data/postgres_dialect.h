@@ -16,8 +16,11 @@ public:
     QString dayOfYear(const QString& date) const override;
     QString today() const override;
     QString asText(const QString& expr) const override;
+    QString noCase(const QString& expr) const override;
     bool insertReturnsId() const override { return true; }
     bool isUniqueViolation(const QSqlError& error) const override;
+    QStringList readOnlyTransaction() const override;
+    Access access(const QSqlQuery& prepared) const override;
     QStringList compactStatements() const override;
     QVariant fromStorage(const QVariant& value, ColumnType type) const override;
 };
