@@ -9,5 +9,10 @@ DataModule::DataModule(Database& db, Messenger& messenger, IniFile& config, cons
 
 QString DataModule::templateFolder() const
 {
-    return QDir(m_home).filePath(QStringLiteral("Qr"));
+    return templateFolderOf(m_home);
+}
+
+QString DataModule::templateFolderOf(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("Qr"));
 }

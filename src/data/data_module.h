@@ -25,6 +25,8 @@ public:
     // The program home: config.ini, Qr/ (report templates), data/ and the help files.
     QString home() const { return m_home; }
     QString templateFolder() const;
+    // The same folder of any program home (home + "/Qr").
+    static QString templateFolderOf(const QString& home);
 
 private:
     Database& m_db;
