@@ -84,7 +84,8 @@ QString valueNames(const QVariantMap& values)
 
 } // namespace
 
-std::optional<SqlStatement> StoredQuery::bind(const QString& text, const QVariantMap& values, QString* refusal)
+std::optional<SqlStatement> StoredQuery::bind(const QString& text, const QVariantMap& values,
+                                              QString* refusal)
 {
     const auto refuse = [refusal](const QString& why) -> std::optional<SqlStatement> {
         if (refusal)
@@ -118,8 +119,8 @@ std::optional<SqlStatement> StoredQuery::bind(const QString& text, const QVarian
         if (c == QLatin1Char('?') || c == QLatin1Char('$'))
             return refuse(QStringLiteral("参数只能写成 :名称（可用 %1）").arg(valueNames(values)));
         // ":name", but not the second colon of a "::type" cast.
-        const bool placeholder = c == QLatin1Char(':') && i + 1 < n && isNameStart(body.at(i + 1))
-                                 && (i == 0 || body.at(i - 1) != QLatin1Char(':'));
+        const bool placeholder = c == QLatin1Char(':') && i + 1 < n && isNameStart(body.at(i + 1)) &&
+                                 (i == 0 || body.at(i - 1) != QLatin1Char(':'));
         if (!placeholder) {
             statement.sql += c;
             ++i;
@@ -137,7 +138,8 @@ std::optional<SqlStatement> StoredQuery::bind(const QString& text, const QVarian
             }
         }
         if (!found)
-            return refuse(QStringLiteral("语句用到了未知的参数 :%1（可用 %2）").arg(name, valueNames(values)));
+            return refuse(
+                QStringLiteral("语句用到了未知的参数 :%1（可用 %2）").arg(name, valueNames(values)));
         statement.sql += QLatin1Char('?');
         i = end;
     }

@@ -1,7 +1,7 @@
 #include "stats/customer_chart.h"
 
-#include "data/database.h"
 #include "data/data_services.h"
+#include "data/database.h"
 #include "data/record_set.h"
 #include "data/stored_query.h"
 
@@ -25,7 +25,8 @@ QString CustomerChart::Slice::markText() const
 {
     // Up to two decimals, no trailing zeros: "25 %", "33.33 %".
     QString number = QString::number(percent, 'f', 2);
-    while (number.contains(QLatin1Char('.')) && (number.endsWith(QLatin1Char('0')) || number.endsWith(QLatin1Char('.'))))
+    while (number.contains(QLatin1Char('.')) &&
+           (number.endsWith(QLatin1Char('0')) || number.endsWith(QLatin1Char('.'))))
         number.chop(1);
     return label + QLatin1Char(' ') + number + QStringLiteral(" %");
 }
@@ -83,21 +84,24 @@ CustomerChart::Result CustomerChart::run(Database& db, const QString& name, cons
     };
 
     const auto statement = db.scalar(
-        QStringLiteral("SELECT F_SQLtext FROM cfg_stat WHERE F_Name = ? AND F_Name <> '' ORDER BY F_ID"), {name});
+        QStringLiteral("SELECT F_SQLtext FROM cfg_stat WHERE F_Name = ? AND F_Name <> '' ORDER BY F_ID"),
+        {name});
     if (!statement)
         return failed(DataServices::failureMessage());
     const QVariantMap values = {{QStringLiteral("fromDate"), dateText(dates.fromBound())},
                                 {QStringLiteral("toDate"), dateText(dates.toBound())}};
     const StoredQuery::Result opened = StoredQuery::open(db, list, statement->toString(), values);
     if (opened.outcome != StoredQuery::Outcome::Opened) {
-        const QString why = opened.outcome == StoredQuery::Outcome::Refused ? QStringLiteral("统计“%1”的语句不能执行：%2")
-                                                                             : QStringLiteral("统计“%1”的语句执行失败：%2");
+        const QString why = opened.outcome == StoredQuery::Outcome::Refused
+                                ? QStringLiteral("统计“%1”的语句不能执行：%2")
+                                : QStringLiteral("统计“%1”的语句执行失败：%2");
         return failed(why.arg(name, opened.error));
     }
     const int label = list.fieldIndex(QStringLiteral("F_name"));
     const int count = list.fieldIndex(QStringLiteral("F_num"));
     if (label < 0 || count < 0)
-        return failed(QStringLiteral("统计“%1”的语句须返回 F_name（项目名称）和 F_num（数量）两列").arg(name));
+        return failed(
+            QStringLiteral("统计“%1”的语句须返回 F_name（项目名称）和 F_num（数量）两列").arg(name));
 
     double sizes = 0;
     for (int row = 0; row < list.rowCount(); ++row) {

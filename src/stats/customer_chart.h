@@ -47,8 +47,8 @@ public:
     };
     struct Result {
         bool ok = false;
-        QString error;      // when not ok: what went wrong, for the user
-        QString chartTitle; // "客户来源/客户数分析图"
+        QString error;       // when not ok: what went wrong, for the user
+        QString chartTitle;  // "客户来源/客户数分析图"
         QList<Slice> slices; // in row order; empty when there are no rows
         double total = 0;    // the sum of F_num, as the list's footer shows it
     };

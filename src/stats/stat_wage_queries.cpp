@@ -56,12 +56,14 @@ StatStatement jobs(const StatMember& member, const StatValues& values, const Dia
     const WageConditions where = wageConditions(member, values, dialect);
     StatStatement statement;
     statement.sql =
-        QStringLiteral("WITH jobs (F_code, F_FWemp, F_FWtaidu, F_FWdate, F_XZprice) AS ("
-                       "SELECT c.F_code, %1, %2, c.F_setupDate, c.F_FWprice FROM t_client c%3"
-                       " UNION ALL SELECT c.F_code, coalesce(wx.F_FWemp, ''), coalesce(wx.F_FWtaidu, ''), wx.F_SMtime,"
-                       " wx.F_XZprice FROM t_WXrec wx LEFT JOIN t_client c ON c.F_code = wx.F_code%4)")
-            .arg(nameKey(dialect, QStringLiteral("c.F_FWemp")), nameKey(dialect, QStringLiteral("c.F_FWtaidu")),
-                 where.orders.clause(), where.repairs.clause());
+        QStringLiteral(
+            "WITH jobs (F_code, F_FWemp, F_FWtaidu, F_FWdate, F_XZprice) AS ("
+            "SELECT c.F_code, %1, %2, c.F_setupDate, c.F_FWprice FROM t_client c%3"
+            " UNION ALL SELECT c.F_code, coalesce(wx.F_FWemp, ''), coalesce(wx.F_FWtaidu, ''), wx.F_SMtime,"
+            " wx.F_XZprice FROM t_WXrec wx LEFT JOIN t_client c ON c.F_code = wx.F_code%4)")
+            .arg(nameKey(dialect, QStringLiteral("c.F_FWemp")),
+                 nameKey(dialect, QStringLiteral("c.F_FWtaidu")), where.orders.clause(),
+                 where.repairs.clause());
     statement.values = where.orders.values() + where.repairs.values();
     statement.grouped = true;
     statement.fieldTypes = {{QStringLiteral("F_FWdate"), ColumnType::Date},
@@ -91,8 +93,8 @@ StatStatement wages(const StatMember& member, const StatValues& values, const Di
     statement.sql += QStringLiteral(
         ", xz AS (SELECT F_code, F_FWemp, F_FWtaidu, F_FWdate, sum(F_XZprice) AS F_XZprice FROM jobs"
         " GROUP BY F_code, F_FWemp, F_FWtaidu, F_FWdate)"
-        " SELECT xz.F_code, xz.F_FWemp, xz.F_FWtaidu, xz.F_FWdate, xz.F_XZprice AS F_xzPrice, c.F_client, c.F_phone,"
-        " c.F_movePhone, c.F_area, c.F_address, c.F_buyAddress, c.F_setupPOS"
+        " SELECT xz.F_code, xz.F_FWemp, xz.F_FWtaidu, xz.F_FWdate, xz.F_XZprice AS F_xzPrice,"
+        " c.F_client, c.F_phone, c.F_movePhone, c.F_area, c.F_address, c.F_buyAddress, c.F_setupPOS"
         " FROM xz LEFT JOIN t_client c ON c.F_code = xz.F_code");
     // Repairs whose order is gone (no code) first, as an order code sorts.
     statement.orderBy = QStringLiteral("xz.F_code NULLS FIRST, xz.F_FWemp, xz.F_FWtaidu, xz.F_FWdate");
@@ -123,15 +125,16 @@ StatStatement chargeTotals(const StatMember& member, const StatValues& values, c
     StatStatement statement;
     for (int slot = 1; slot <= 5; ++slot) {
         slotSelects << QStringLiteral("SELECT hf.F_HFitem%1, hf.F_HFprice%1 FROM t_HFrec hf"
-                                " LEFT JOIN t_client c ON c.F_code = hf.F_code")
-                         .arg(slot) +
-                     visits.clause();
+                                      " LEFT JOIN t_client c ON c.F_code = hf.F_code")
+                               .arg(slot) +
+                           visits.clause();
         statement.values << visits.values();
     }
-    statement.sql = QStringLiteral("WITH slots (F_HFitem, F_HFprice) AS (%1)"
-                                   " SELECT '' AS F_code, F_HFitem, sum(F_HFprice) AS F_HFprice, %2 AS F_flag"
-                                   " FROM slots%3 GROUP BY F_HFitem")
-                        .arg(slotSelects.join(QStringLiteral(" UNION ALL ")), dialect.boolLiteral(true), items.clause());
+    statement.sql =
+        QStringLiteral("WITH slots (F_HFitem, F_HFprice) AS (%1)"
+                       " SELECT '' AS F_code, F_HFitem, sum(F_HFprice) AS F_HFprice, %2 AS F_flag"
+                       " FROM slots%3 GROUP BY F_HFitem")
+            .arg(slotSelects.join(QStringLiteral(" UNION ALL ")), dialect.boolLiteral(true), items.clause());
     statement.values << items.values();
     statement.orderBy = QStringLiteral("F_HFitem");
     statement.grouped = true;

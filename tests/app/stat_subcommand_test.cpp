@@ -30,8 +30,9 @@ Outcome runCommandLine(const QStringList& arguments)
     QTextStream err(&outcome.err);
     CommandLine commandLine(Subcommands::all(), "1.2.3", out, err);
     const CommandLine::Parsed parsed = commandLine.parse(QStringList{"corvalin"} + arguments);
-    outcome.exitCode =
-        parsed.action == CommandLine::Action::RunSubcommand ? commandLine.run(parsed, "/opt/corvalin") : parsed.exitCode;
+    outcome.exitCode = parsed.action == CommandLine::Action::RunSubcommand
+                           ? commandLine.run(parsed, "/opt/corvalin")
+                           : parsed.exitCode;
     out.flush();
     err.flush();
     return outcome;
@@ -56,9 +57,10 @@ TEST(StatSubcommand, HelpListsEveryMemberWithItsFilterLabels)
     EXPECT_EQ(help.exitCode, 0);
     for (const char* expected :
          {"用法：corvalin stat [选项] <MEMBER>", "--set <LABEL=VALUE>", "--out <FILE>", "--from <yyyy-MM-dd>",
-          "退出码：0 成功；1 数据库、模板或文件出错；2 参数有误", "TfrmKCHPdetailTJ (KCHPdetailTJ)  库存商品查询汇总统计",
-          "--set：商品编号、商品名称、商品类型", "TfrmAZGtotalTj (AZGtotalTJ)",
-          "--set 状态=未服务|正在服务|已服务|全部（默认 未服务）", "--month：周期保养月份"})
+          "退出码：0 成功；1 数据库、模板或文件出错；2 参数有误",
+          "TfrmKCHPdetailTJ (KCHPdetailTJ)  库存商品查询汇总统计", "--set：商品编号、商品名称、商品类型",
+          "TfrmAZGtotalTj (AZGtotalTJ)", "--set 状态=未服务|正在服务|已服务|全部（默认 未服务）",
+          "--month：周期保养月份"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(expected))) << expected;
 }
 
@@ -78,7 +80,9 @@ TEST(StatSubcommand, WritesTheFileAndExitsWithZeroOneOrTwo)
         {{"kchpdetailtj", "--out", "a.txt"}, 2, "不支持的文件类型"},
         {{"kchpdetailtj", "--out", home.filePath("no/such/folder/a.csv")}, 1, "无法写入"},
         {{"KCHPdetailTJ", "--out", home.filePath("stock.csv")}, 0, "库存商品查询汇总统计：0 行已写入"},
-        {{"TfrmAZGtotalTj", "--set", "状态=全部", "--from", "2024-05-01", "--out", home.filePath("wages.xlsx")}, 0,
+        {{"TfrmAZGtotalTj", "--set", "状态=全部", "--from", "2024-05-01", "--out",
+          home.filePath("wages.xlsx")},
+         0,
          "安装送货薪资汇总统计列表：0 行已写入"},
     };
     for (const auto& c : cases) {
@@ -116,16 +120,21 @@ TEST(StatSubcommand, TheProgramPrintsAPdfWithoutADisplay)
     ASSERT_TRUE(QDir().mkpath(home.filePath("Qr")));
     for (const QString& name : QDir(deliveredTemplatesDir()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(QDir(deliveredTemplatesDir()).filePath(name), home.filePath("Qr/" + name)));
-    ASSERT_EQ(runCommandLine({"stat", "--home", home.path(), "kchpdetailtj", "--out", home.filePath("first.csv")}).exitCode,
-              0);
+    ASSERT_EQ(
+        runCommandLine({"stat", "--home", home.path(), "kchpdetailtj", "--out", home.filePath("first.csv")})
+            .exitCode,
+        0);
     {
         Database db;
         ConnectionSettings settings;
         settings.sqliteFile = home.filePath("data/Merisk.db");
         ASSERT_TRUE(db.open(settings)) << db.lastError().toStdString();
         ASSERT_TRUE(db.insert("t_goods", {{"F_code", "000001"}, {"F_name", "变频空调"}, {"F_amount", 10.0}}));
-        ASSERT_TRUE(db.insert("t_goodJHrec", {{"F_GoodCode", "000001"}, {"F_editDate", QDate(2024, 5, 1)},
-                                              {"F_amount", 10.0}, {"F_price2", 5.0}, {"F_OperFlag", 1}}));
+        ASSERT_TRUE(db.insert("t_goodJHrec", {{"F_GoodCode", "000001"},
+                                              {"F_editDate", QDate(2024, 5, 1)},
+                                              {"F_amount", 10.0},
+                                              {"F_price2", 5.0},
+                                              {"F_OperFlag", 1}}));
     }
 
     QProcess program;
@@ -135,11 +144,13 @@ TEST(StatSubcommand, TheProgramPrintsAPdfWithoutADisplay)
     environment.remove("WAYLAND_DISPLAY");
     program.setProcessEnvironment(environment);
     const QString pdf = home.filePath("movements.pdf");
-    program.start(QStringLiteral(CORVALIN_PROGRAM), {"stat", "--home", home.path(), "HpJTHdetailTJ", "--out", pdf});
+    program.start(QStringLiteral(CORVALIN_PROGRAM),
+                  {"stat", "--home", home.path(), "HpJTHdetailTJ", "--out", pdf});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardOutput()).contains("商品进退货明细统计：1 行已写入"));
+    EXPECT_TRUE(
+        QString::fromUtf8(program.readAllStandardOutput()).contains("商品进退货明细统计：1 行已写入"));
 
     QProcess reader;
     reader.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {"-layout", pdf, "-"});

@@ -22,10 +22,13 @@ TEST(StoredQuery, BindsNamedValuesOutsideQuotesAndCommentsAndRefusesAnythingButO
         {"select :fromDate, :TODATE", "select ?, ?", {"2024-05-01", "2024-05-31"}},
         {"select :fromDate a, :fromDate b", "select ? a, ? b", {"2024-05-01", "2024-05-01"}},
         {"select ':toDate' as \"a:toDate\", x::date from t where d >= :fromDate -- :toDate\n",
-         "select ':toDate' as \"a:toDate\", x::date from t where d >= ? -- :toDate", {"2024-05-01"}},
+         "select ':toDate' as \"a:toDate\", x::date from t where d >= ? -- :toDate",
+         {"2024-05-01"}},
         {"/* :toDate; */ select 'it''s :toDate' ;\n", nullptr, {}, "分号"},
         {"  (select 1) ; ", "(select 1)", {}},
-        {"-- counts\nWITH x AS (select 1) select * from x", "-- counts\nWITH x AS (select 1) select * from x", {}},
+        {"-- counts\nWITH x AS (select 1) select * from x",
+         "-- counts\nWITH x AS (select 1) select * from x",
+         {}},
         {"select count(*) from t_client", "select count(*) from t_client", {}},
         {"", nullptr, {}, "语句是空的"},
         {" ;; ", nullptr, {}, "语句是空的"},
@@ -80,9 +83,11 @@ TEST_P(StoredQueryTest, NothingAStoredStatementTriesToWriteIsWritten)
 
     // A select runs, with its dates, and leaves the connection as it was: the next save works.
     RecordSet records;
-    const StoredQuery::Result result = StoredQuery::open(
-        db(), records, "select F_client as F_name, count(*) as F_num from t_client where F_client <> :fromDate group by F_client",
-        kDates);
+    const StoredQuery::Result result =
+        StoredQuery::open(db(), records,
+                          "select F_client as F_name, count(*) as F_num from t_client where F_client <> "
+                          ":fromDate group by F_client",
+                          kDates);
     ASSERT_EQ(result.outcome, StoredQuery::Outcome::Opened) << result.error.toStdString();
     ASSERT_EQ(records.rowCount(), 1);
     EXPECT_EQ(records.value(0, "F_name").toString(), "张三");

@@ -7,9 +7,9 @@
 #include "print/report_service.h"
 #include "print/report_viewer.h"
 #include "records/record_rows.h"
+#include "stat_test_support.h"
 #include "stats/customer_chart.h"
 #include "support/source_tree.h"
-#include "stat_test_support.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ protected:
 
     void store(const QString& name, const QString& sql)
     {
-        ASSERT_TRUE(db().insert("cfg_stat", {{"F_Name", name}, {"F_SQLtext", sql}})) << db().lastError().toStdString();
+        ASSERT_TRUE(db().insert("cfg_stat", {{"F_Name", name}, {"F_SQLtext", sql}}))
+            << db().lastError().toStdString();
     }
 
     CustomerChart::Result run(const QString& name, const StatValues::Range& dates)
@@ -87,8 +88,8 @@ TEST_P(CustomerChartTest, ChartsTheStatisticForTheTickedDates)
     const CustomerChart::Result may = CustomerChart::run(db(), "区域", kMay, list);
     ASSERT_TRUE(may.ok) << may.error.toStdString();
     EXPECT_EQ(may.chartTitle, "区域/客户数分析图");
-    EXPECT_EQ(marks(may), (QStringList{"海淀 28.57 %", "朝阳 23.81 %", "东城 19.05 %", "西城 14.29 %", "丰台 9.52 %",
-                                       "通州 4.76 %"}));
+    EXPECT_EQ(marks(may), (QStringList{"海淀 28.57 %", "朝阳 23.81 %", "东城 19.05 %", "西城 14.29 %",
+                                       "丰台 9.52 %", "通州 4.76 %"}));
     EXPECT_EQ(may.total, 21);
     EXPECT_EQ(list.rowCount(), 6);
     EXPECT_EQ(list.value(0, "F_num").toInt(), 6);
@@ -103,7 +104,8 @@ TEST_P(CustomerChartTest, ChartsTheStatisticForTheTickedDates)
     EXPECT_EQ(all.slices.first().value, 8);
 
     // Percentages that come out whole.
-    store("半", "select F_area as F_name, 1 as F_num from t_client where F_code in ('00000001', '00000007') order by F_code");
+    store("半", "select F_area as F_name, 1 as F_num from t_client where F_code in ('00000001', '00000007') "
+                "order by F_code");
     EXPECT_EQ(marks(run("半", kMay)), (QStringList{"海淀 50 %", "朝阳 50 %"}));
 }
 
@@ -119,7 +121,8 @@ TEST_P(CustomerChartTest, AnEmptyResultClearsThePieAndPrintsNothing)
 
     const ReportRequest request = CustomerChart::printRequest("区域", &list);
     EXPECT_EQ(request.templateName, "frStatFx.frf");
-    EXPECT_EQ(request.captions, (QList<QPair<QString, QString>>{{"Memo1", "区域/客户数分析图"}, {"Memo2", "区域"}}));
+    EXPECT_EQ(request.captions,
+              (QList<QPair<QString, QString>>{{"Memo1", "区域/客户数分析图"}, {"Memo2", "区域"}}));
     ScriptedMessenger messenger;
     ViewerSpy viewer;
     ReportService reports(deliveredTemplatesDir(), messenger, viewer);

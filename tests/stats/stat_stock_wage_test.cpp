@@ -58,7 +58,8 @@ void addGoods(Database& db, const QString& code, const QString& name, double sto
         << db.lastError().toStdString();
 }
 
-void addMovement(Database& db, const QString& goods, const QDate& date, double amount, double purchasePrice, int kind)
+void addMovement(Database& db, const QString& goods, const QDate& date, double amount, double purchasePrice,
+                 int kind)
 {
     ASSERT_TRUE(db.insert("t_goodJHrec", {{"F_GoodCode", goods},
                                           {"F_editDate", date},
@@ -69,8 +70,8 @@ void addMovement(Database& db, const QString& goods, const QDate& date, double a
 }
 
 // An order bought on `bought` with one goods line.
-void addSale(Database& db, const QString& order, const QString& status, const QDate& bought, const QString& goods,
-             double amount, double total)
+void addSale(Database& db, const QString& order, const QString& status, const QDate& bought,
+             const QString& goods, double amount, double total)
 {
     RecordRows::addOrder(db, order, {{"F_status", status}, {"F_buyDate", bought}});
     RecordRows::addLine(db, order, {{"F_HPcode", goods}, {"F_amount", amount}, {"F_totalprice", total}});
@@ -102,8 +103,8 @@ protected:
 TEST_P(StatStockTest, TheStockSummaryListsEveryItemWithItsTotalsOfReceiptsReturnsAndServedSales)
 {
     const StatMember& member = StatTest::member("TfrmKCHPdetailTJ");
-    const QStringList fields = {"F_code",  "F_amount", "F_totalprice", "F_enter",     "F_out", "F_sale",
-                                "F_salePrice", "F_beginPrice", "F_begin", "F_rate"};
+    const QStringList fields = {"F_code", "F_amount",    "F_totalprice", "F_enter", "F_out",
+                                "F_sale", "F_salePrice", "F_beginPrice", "F_begin", "F_rate"};
     // The item without movements has zero totals, not empty ones; the unknown goods code and the
     // sales of orders not served yet count nowhere.
     EXPECT_EQ(rows(db(), member, StatTest::opening(member), fields),
@@ -141,7 +142,8 @@ TEST_P(StatStockTest, TheMovementListShowsEveryReceiptReturnAndServedSaleNewestF
         EXPECT_EQ(member.displayWord("f_flag", kind.flag), QString::fromUtf8(kind.word)) << kind.word;
     EXPECT_FALSE(member.displayWord("F_amount", 1).has_value());
     EXPECT_EQ(member.rowColours, StatMember::RowColours::NegativeQuantity);
-    for (const auto& [amount, red] : {std::pair{-3.0, true}, {-0.6, true}, {-0.5, false}, {0.0, false}, {10.0, false}})
+    for (const auto& [amount, red] :
+         {std::pair{-3.0, true}, {-0.6, true}, {-0.5, false}, {0.0, false}, {10.0, false}})
         EXPECT_EQ(StatMember::isNegativeQuantity(amount), red) << amount;
     EXPECT_FALSE(StatMember::isNegativeQuantity(QVariant()));
 }
@@ -158,14 +160,24 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         RepairTestData::addOrder(db(), "00000001",
-                                 {{"F_client", "张三"}, {"F_FWemp", "A"}, {"F_FWprice", 50.0}, {"F_FWtaidu", "满意"},
-                                  {"F_setupDate", QDate(2024, 5, 10)}, {"F_status", "已服务"}});
+                                 {{"F_client", "张三"},
+                                  {"F_FWemp", "A"},
+                                  {"F_FWprice", 50.0},
+                                  {"F_FWtaidu", "满意"},
+                                  {"F_setupDate", QDate(2024, 5, 10)},
+                                  {"F_status", "已服务"}});
         RepairTestData::addRepair(db(), "00000001", "10000001",
-                                  {{"F_FWemp", "B"}, {"F_XZprice", 30.0}, {"F_FWtaidu", "满意"},
-                                   {"F_SMtime", QDate(2024, 5, 12)}, {"F_WXflag", 2}});
+                                  {{"F_FWemp", "B"},
+                                   {"F_XZprice", 30.0},
+                                   {"F_FWtaidu", "满意"},
+                                   {"F_SMtime", QDate(2024, 5, 12)},
+                                   {"F_WXflag", 2}});
         RepairTestData::addRepair(db(), "00000001", "10000002",
-                                  {{"F_FWemp", "A"}, {"F_XZprice", 20.0}, {"F_FWtaidu", "满意"},
-                                   {"F_SMtime", QDate(2024, 5, 15)}, {"F_WXflag", 2}});
+                                  {{"F_FWemp", "A"},
+                                   {"F_XZprice", 20.0},
+                                   {"F_FWtaidu", "满意"},
+                                   {"F_SMtime", QDate(2024, 5, 15)},
+                                   {"F_WXflag", 2}});
     }
 
     StatValues served(const StatMember& member)
@@ -189,7 +201,8 @@ TEST_P(StatWageTest, EachStaffMemberEarnsTheWagesOfHisOrdersAndRepairs)
                            "00000001|B|2024-05-12|满意|30|张三"}));
 
     // A's repair on the day of the order, with the same attitude, joins the order's row.
-    ASSERT_TRUE(db().exec("UPDATE t_WXrec SET F_SMtime = ? WHERE F_WXcode = '10000002'", {QDate(2024, 5, 10)}));
+    ASSERT_TRUE(
+        db().exec("UPDATE t_WXrec SET F_SMtime = ? WHERE F_WXcode = '10000002'", {QDate(2024, 5, 10)}));
     EXPECT_EQ(rows(db(), detail, served(detail), fields),
               (QStringList{"00000001|A|2024-05-10|满意|70|张三", "00000001|B|2024-05-12|满意|30|张三"}));
     // The staff box filters the repairs by their own staff member.
@@ -203,16 +216,18 @@ TEST_P(StatWageTest, TheStatusItemTheDateRangeAndMissingNamesDecideWhatCounts)
     // Not served yet, without a staff name (empty text on the order, none on the repair), in May;
     // and an order set up in April, with a repair by the same man in April, his name typed in
     // lower case.
-    RepairTestData::addOrder(db(), "00000002",
-                             {{"F_FWemp", ""}, {"F_FWprice", 15.0}, {"F_setupDate", QDate(2024, 5, 3)},
-                              {"F_status", "未服务"}});
-    RepairTestData::addRepair(db(), "00000002", "10000003",
-                              {{"F_FWemp", QVariant()}, {"F_XZprice", 5.0}, {"F_SMtime", QDate(2024, 5, 4)}, {"F_WXflag", 0}});
-    RepairTestData::addOrder(db(), "00000003",
-                             {{"F_FWemp", "C"}, {"F_FWprice", 40.0}, {"F_setupDate", QDate(2024, 4, 30)},
-                              {"F_status", "已服务"}});
-    RepairTestData::addRepair(db(), "00000003", "10000004",
-                              {{"F_FWemp", "c"}, {"F_XZprice", 10.0}, {"F_SMtime", QDate(2024, 4, 29)}, {"F_WXflag", 2}});
+    RepairTestData::addOrder(
+        db(), "00000002",
+        {{"F_FWemp", ""}, {"F_FWprice", 15.0}, {"F_setupDate", QDate(2024, 5, 3)}, {"F_status", "未服务"}});
+    RepairTestData::addRepair(
+        db(), "00000002", "10000003",
+        {{"F_FWemp", QVariant()}, {"F_XZprice", 5.0}, {"F_SMtime", QDate(2024, 5, 4)}, {"F_WXflag", 0}});
+    RepairTestData::addOrder(
+        db(), "00000003",
+        {{"F_FWemp", "C"}, {"F_FWprice", 40.0}, {"F_setupDate", QDate(2024, 4, 30)}, {"F_status", "已服务"}});
+    RepairTestData::addRepair(
+        db(), "00000003", "10000004",
+        {{"F_FWemp", "c"}, {"F_XZprice", 10.0}, {"F_SMtime", QDate(2024, 4, 29)}, {"F_WXflag", 2}});
     const StatMember& member = StatTest::member("TfrmAZGtotalTj");
     const QStringList fields = {"F_FWemp", "F_XZprice", "F_count"};
 
@@ -228,8 +243,9 @@ TEST_P(StatWageTest, TheStatusItemTheDateRangeAndMissingNamesDecideWhatCounts)
 
 TEST_P(StatWageTest, ARepairWhoseOrderIsGoneCountsUntilACustomerFilterIsSet)
 {
-    RepairTestData::addRepair(db(), "99999999", "10000009",
-                              {{"F_FWemp", "B"}, {"F_XZprice", 7.0}, {"F_SMtime", QDate(2024, 5, 13)}, {"F_WXflag", 2}});
+    RepairTestData::addRepair(
+        db(), "99999999", "10000009",
+        {{"F_FWemp", "B"}, {"F_XZprice", 7.0}, {"F_SMtime", QDate(2024, 5, 13)}, {"F_WXflag", 2}});
     const StatMember& total = StatTest::member("TfrmAZGtotalTj");
     EXPECT_EQ(rows(db(), total, served(total), {"F_FWemp", "F_XZprice", "F_count"}),
               (QStringList{"A|70|2", "B|37|2"}));
@@ -256,17 +272,29 @@ TEST_P(StatChargeTest, ChargesAreSummedPerItemOverTheFiveSlotsOfTheVisitsInTheRa
     // Set up in April, visited in May: the visit date decides.
     RecordRows::addOrder(db(), "00000001", {{"F_setupDate", QDate(2024, 4, 2)}, {"F_area", "海淀"}});
     RecordRows::addOrder(db(), "00000002", {{"F_setupDate", QDate(2024, 5, 2)}, {"F_area", "朝阳"}});
-    RecordRows::addVisit(db(), "00000001", {{"F_HFdate", QDate(2024, 5, 4)}, {"F_HFitem1", "安装费"}, {"F_HFprice1", 50.0},
-                                            {"F_HFitem2", "材料费"}, {"F_HFprice2", 20.0}, {"F_HFitem3", ""},
-                                            {"F_HFitem4", ""}, {"F_HFitem5", ""}});
+    RecordRows::addVisit(db(), "00000001",
+                         {{"F_HFdate", QDate(2024, 5, 4)},
+                          {"F_HFitem1", "安装费"},
+                          {"F_HFprice1", 50.0},
+                          {"F_HFitem2", "材料费"},
+                          {"F_HFprice2", 20.0},
+                          {"F_HFitem3", ""},
+                          {"F_HFitem4", ""},
+                          {"F_HFitem5", ""}});
     // An item in the third slot; a price without an item in the first makes no row.
-    RecordRows::addVisit(db(), "00000002", {{"F_HFdate", QDate(2024, 5, 6)}, {"F_HFitem1", QVariant()},
-                                            {"F_HFprice1", 5.0}, {"F_HFitem3", "安装费"}, {"F_HFprice3", 30.0}});
-    RecordRows::addVisit(db(), "00000002", {{"F_HFdate", QDate(2024, 4, 30)}, {"F_HFitem1", "安装费"}, {"F_HFprice1", 100.0}});
+    RecordRows::addVisit(db(), "00000002",
+                         {{"F_HFdate", QDate(2024, 5, 6)},
+                          {"F_HFitem1", QVariant()},
+                          {"F_HFprice1", 5.0},
+                          {"F_HFitem3", "安装费"},
+                          {"F_HFprice3", 30.0}});
+    RecordRows::addVisit(db(), "00000002",
+                         {{"F_HFdate", QDate(2024, 4, 30)}, {"F_HFitem1", "安装费"}, {"F_HFprice1", 100.0}});
     const StatMember& member = StatTest::member("TfrmFWitemTotalTJ");
     const QStringList fields = {"F_HFitem", "F_HFprice", "F_code"};
 
-    EXPECT_EQ(rows(db(), member, StatTest::opening(member), fields), (QStringList{"安装费|80|", "材料费|20|"}));
+    EXPECT_EQ(rows(db(), member, StatTest::opening(member), fields),
+              (QStringList{"安装费|80|", "材料费|20|"}));
 
     StatValues item = StatTest::opening(member);
     StatTest::setText(item, member, "回访项目", "安装");
@@ -292,8 +320,9 @@ TEST_P(StatConcurrencyTest, TwoConnectionsComputingAtOnceEachGetTheirOwnResult)
     addGoods(db(), "000001", "空调", 7, 300, 5);
     addMovement(db(), "000001", QDate(2024, 5, 1), 10, 5, 1);
     addSale(db(), "00000001", "已服务", QDate(2024, 5, 3), "000001", 2, 200);
-    RepairTestData::addRepair(db(), "00000001", "10000001",
-                              {{"F_FWemp", "B"}, {"F_XZprice", 30.0}, {"F_SMtime", QDate(2024, 5, 12)}, {"F_WXflag", 2}});
+    RepairTestData::addRepair(
+        db(), "00000001", "10000001",
+        {{"F_FWemp", "B"}, {"F_XZprice", 30.0}, {"F_SMtime", QDate(2024, 5, 12)}, {"F_WXflag", 2}});
     const StatMember& stock = StatTest::member("TfrmKCHPdetailTJ");
     const StatMember& wages = StatTest::member("TfrmAZGtotalTj");
     StatValues wageValues = StatTest::opening(wages);
@@ -309,8 +338,8 @@ TEST_P(StatConcurrencyTest, TwoConnectionsComputingAtOnceEachGetTheirOwnResult)
     constexpr int kRuns = 25;
     std::latch start(2);
     std::atomic<int> wrong{0};
-    const auto workstation = [&](const StatMember& member, const StatValues& values, const QStringList& fields,
-                                 const QStringList& expected) {
+    const auto workstation = [&](const StatMember& member, const StatValues& values,
+                                 const QStringList& fields, const QStringList& expected) {
         Database own;
         if (!own.open(settings)) {
             ++wrong;
