@@ -92,8 +92,9 @@ TEST(StatSubcommand, WritesTheFileAndExitsWithZeroOneOrTwo)
         const QString& stream = c.exitCode == 0 ? outcome.out : outcome.err;
         EXPECT_TRUE(stream.contains(QString::fromUtf8(c.says))) << stream.toStdString();
         // A wrong command line reads and writes nothing, not even a new database.
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_FALSE(QDir(home.filePath("data")).exists());
+        }
     }
     EXPECT_TRUE(QFile::exists(home.filePath("stock.csv")));
     EXPECT_TRUE(QFile::exists(home.filePath("wages.xlsx")));
