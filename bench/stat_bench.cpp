@@ -5,10 +5,14 @@
 //
 // With CORVALIN_BENCH_SQL_DIR set, each case also writes its statement with the values written
 // in (<case>.sql), for bench/compare_stats_shell.sh to time the same statement in sqlite3.
+//
+// BM_Chart_N_* runs the N-th stored customer statistic of the chart window (cfg_stat) the same way.
 
 #include "data/database.h"
 #include "data/record_set.h"
 #include "data/sql_value.h"
+#include "data/stored_query.h"
+#include "stats/customer_chart.h"
 #include "stats/stat_members.h"
 #include "stats/stat_run.h"
 #include "stats/stat_values.h"
@@ -77,6 +81,19 @@ const Case kCases[] = {
     {"TfrmWXdetailTj", "AllDates_Part", withText("配件名称", "压缩机", broadest)},
     {"TfrmWXtotalTJ", "Default", {}},
     {"TfrmWXtotalTJ", "Broadest", broadest},
+    // No date range: the window opens on the whole catalogue and every movement.
+    {"TfrmKCHPdetailTJ", "Default", {}},
+    {"TfrmKCHPdetailTJ", "GoodsName", withText("商品名称", "空调")},
+    {"TfrmHpJTHdetailTJ", "Default", {}},
+    {"TfrmHpJTHdetailTJ", "Brand", withText("品牌", "海尔")},
+    {"TfrmAZGtotalTj", "Default", {}},
+    {"TfrmAZGtotalTj", "Broadest", broadest},
+    {"TfrmAZGdetailTj", "Default", {}},
+    {"TfrmAZGdetailTj", "Broadest", broadest},
+    {"TfrmAZGdetailTj", "AllDates_Staff", withText("服务人员", "王", broadest)},
+    {"TfrmFWitemTotalTJ", "Default", {}},
+    {"TfrmFWitemTotalTJ", "Broadest", broadest},
+    {"TfrmFWitemTotalTJ", "AllDates_Item", withText("回访项目", "移机", broadest)},
 };
 
 StatValues valuesOf(Database& db, const Case& c, const StatMember& member)
@@ -87,7 +104,7 @@ StatValues valuesOf(Database& db, const Case& c, const StatMember& member)
     return values;
 }
 
-void writeShellStatement(const std::string& name, const StatStatement& statement)
+void writeShellStatement(const std::string& name, const QString& sql, const QVariantList& values)
 {
     const QString folder = qEnvironmentVariable("CORVALIN_BENCH_SQL_DIR");
     if (folder.isEmpty())
@@ -95,7 +112,12 @@ void writeShellStatement(const std::string& name, const StatStatement& statement
     QDir().mkpath(folder);
     QFile file(QDir(folder).filePath(QString::fromStdString(name) + QStringLiteral(".sql")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write((withValuesWrittenIn(statement.listSql(), statement.values) + QStringLiteral(";\n")).toUtf8());
+        file.write((withValuesWrittenIn(sql, values) + QStringLiteral(";\n")).toUtf8());
+}
+
+void writeShellStatement(const std::string& name, const StatStatement& statement)
+{
+    writeShellStatement(name, statement.listSql(), statement.values);
 }
 
 void runCase(benchmark::State& state, const Case& c, bool readAll, const std::string& name)
@@ -122,7 +144,50 @@ void runCase(benchmark::State& state, const Case& c, bool readAll, const std::st
     state.counters["rows"] = double(rows);
 }
 
+// The customer statistics chart: each statistic stored in the database, for the dates the window
+// opens with (this month) and for every date (the from-picker unticked). Each is its whole run:
+// the statement read, checked and run read-only, every row read, the slices made.
+void runChart(benchmark::State& state, const QString& name, bool everyDate, const std::string& benchName)
+{
+    Database* db = benchDatabase(state);
+    if (!db)
+        return;
+    StatValues::Range dates = CustomerChart::openingDates(demoLastDay(*db));
+    dates.fromTicked = !everyDate;
+    const auto text = db->scalar(QStringLiteral("SELECT F_SQLtext FROM cfg_stat WHERE F_Name = ? ORDER BY F_ID"), {name});
+    const auto bound = StoredQuery::bind(text ? text->toString() : QString(),
+                                         {{QStringLiteral("fromDate"), dates.fromBound().toString(Qt::ISODate)},
+                                          {QStringLiteral("toDate"), dates.toBound().toString(Qt::ISODate)}},
+                                         nullptr);
+    if (bound)
+        writeShellStatement(benchName, bound->sql, bound->values);
+    RecordSet list;
+    qint64 slices = 0;
+    for (auto _ : state) {
+        const CustomerChart::Result result = CustomerChart::run(*db, name, dates, list);
+        if (!result.ok) {
+            state.SkipWithError(result.error.toStdString().c_str());
+            return;
+        }
+        slices = result.slices.size();
+    }
+    state.counters["rows"] = double(slices);
+}
+
+// The statistics a new database holds (the large demo database has the same).
+const char* const kChartStatistics[] = {"服务类型", "区域", "购买地点", "销售人员"};
+
 [[maybe_unused]] const bool kRegistered = [] {
+    for (int i = 0; i < int(std::size(kChartStatistics)); ++i) {
+        const QString name = QString::fromUtf8(kChartStatistics[i]);
+        for (const bool everyDate : {false, true}) {
+            const std::string benchName =
+                "BM_Chart_" + std::to_string(i + 1) + (everyDate ? "_AllDates" : "_ThisMonth");
+            benchmark::RegisterBenchmark(benchName.c_str(), [name, everyDate, benchName](benchmark::State& state) {
+                runChart(state, name, everyDate, benchName);
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
     for (const Case& c : kCases) {
         const std::string base = std::string("BM_Stat_") + c.member + "_" + c.name;
         benchmark::RegisterBenchmark((base + "/Query").c_str(),

@@ -216,6 +216,29 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     return parsed;
 }
 
+bool CommandLine::parseSubcommand(QCommandLineParser& parser, const Parsed& parsed)
+{
+    const Subcommand& command = *parsed.subcommand;
+    setUp(parser);
+    parser.addOption(homeOption());
+    parser.addOption(helpOption());
+    for (const QCommandLineOption& option : command.options) {
+        const bool added = parser.addOption(option);
+        Q_ASSERT_X(added, "CommandLine::parseSubcommand",
+                   "a subcommand declares an option twice or one every command has");
+        Q_UNUSED(added);
+    }
+    return parser.parse(QStringList{kProgram + QLatin1Char(' ') + command.name} + parsed.subcommandArguments);
+}
+
+bool CommandLine::paints(const Parsed& parsed) const
+{
+    if (!parsed.subcommand || !parsed.subcommand->paints)
+        return false;
+    QCommandLineParser parser;
+    return parseSubcommand(parser, parsed) && !parser.isSet(QStringLiteral("help")) && parsed.subcommand->paints(parser);
+}
+
 int CommandLine::run(const Parsed& parsed, const QString& executableFolder)
 {
     Q_ASSERT(parsed.subcommand);
@@ -223,16 +246,7 @@ int CommandLine::run(const Parsed& parsed, const QString& executableFolder)
     const QString name = kProgram + QLatin1Char(' ') + command.name;
 
     QCommandLineParser parser;
-    setUp(parser);
-    parser.addOption(homeOption());
-    parser.addOption(helpOption());
-    for (const QCommandLineOption& option : command.options) {
-        const bool added = parser.addOption(option);
-        Q_ASSERT_X(added, "CommandLine::run",
-                   "a subcommand declares an option twice or one every command has");
-        Q_UNUSED(added);
-    }
-    if (!parser.parse(QStringList{name} + parsed.subcommandArguments))
+    if (!parseSubcommand(parser, parsed))
         return usageError(name, parseProblem(parser));
     if (parser.isSet(QStringLiteral("help"))) {
         m_out << help(command) << Qt::flush;

@@ -35,12 +35,17 @@ public:
     // Parses the subcommand's own options and arguments, resolves the program home as the window
     // does (`executableFolder` is the program's folder) and runs it; returns the exit code.
     int run(const Parsed& parsed, const QString& executableFolder);
+    // Whether the subcommand's run needs a GUI application (Subcommand::paints); false for a
+    // command line run() will refuse.
+    bool paints(const Parsed& parsed) const;
 
     QString help() const;
     QString help(const Subcommand& subcommand) const;
 
 private:
     int usageError(const QString& command, const QString& message);
+    // Declares the subcommand's options on the parser and parses its arguments.
+    static bool parseSubcommand(QCommandLineParser& parser, const Parsed& parsed);
 
     QList<Subcommand> m_subcommands;
     QString m_version;

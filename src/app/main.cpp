@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
@@ -114,8 +115,17 @@ int main(int argc, char** argv)
     case CommandLine::Action::Exit:
         return parsed.exitCode;
     case CommandLine::Action::RunSubcommand: {
-        // No window and no display: a subcommand runs from a terminal, cron or a script.
-        QCoreApplication app(argc, argv);
+        // No window and no display: a subcommand runs from a terminal, cron or a script. One that
+        // lays out pages needs fonts, which come with a GUI application; the offscreen platform
+        // gives one without a display. Qt reads no options of its own from a subcommand's line.
+        int appArgc = 1;
+        std::unique_ptr<QCoreApplication> app;
+        if (commandLine.paints(parsed)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(appArgc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(appArgc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("Corvalin"));
         QCoreApplication::setApplicationVersion(QString::fromLatin1(kCorvalinVersion));
         return commandLine.run(parsed, QCoreApplication::applicationDirPath());

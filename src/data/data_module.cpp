@@ -15,7 +15,12 @@ DataModule::~DataModule() = default;
 
 QString DataModule::templateFolder() const
 {
-    return QDir(m_home).filePath(QStringLiteral("Qr"));
+    return templateFolderOf(m_home);
+}
+
+QString DataModule::templateFolderOf(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("Qr"));
 }
 
 QString DataModule::deliveredTemplateFolder() const

@@ -37,6 +37,8 @@ public:
     QString deliveredFolder() const { return m_delivered; }
     // The delivered templates; empty when there is no delivered folder.
     QString deliveredTemplateFolder() const;
+    // The same folder of any program home (home + "/Qr").
+    static QString templateFolderOf(const QString& home);
 
 private:
     Database& m_db;

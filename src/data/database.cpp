@@ -261,6 +261,36 @@ bool Database::beginTransaction()
     return true;
 }
 
+bool Database::beginReadOnlyTransaction()
+{
+    if (m_inTransaction) {
+        // Inside the caller's transaction the statement could not be kept from writing.
+        setError(QSqlError(QStringLiteral("a transaction is already running"), {}, QSqlError::TransactionError));
+        return false;
+    }
+    if (!beginTransaction())
+        return false;
+    for (const QString& statement : m_dialect->readOnlyTransaction()) {
+        if (!exec(statement)) {
+            const QSqlError error = m_lastError;
+            rollback();
+            setError(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Dialect::Access> Database::statementAccess(const QString& sql)
+{
+    QSqlQuery query = createQuery();
+    if (!prepare(query, sql))
+        return std::nullopt;
+    const Dialect::Access access = m_dialect->access(query);
+    query.finish();
+    return access;
+}
+
 bool Database::commit()
 {
     if (!m_inTransaction)

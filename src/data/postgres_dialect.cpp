@@ -93,6 +93,22 @@ QString PostgresDialect::asText(const QString& expr) const
     return QStringLiteral("cast(%1 as text)").arg(expr);
 }
 
+QString PostgresDialect::noCase(const QString& expr) const
+{
+    return QStringLiteral("CAST(%1 AS citext)").arg(expr);
+}
+
+QStringList PostgresDialect::readOnlyTransaction() const
+{
+    return {QStringLiteral("SET TRANSACTION READ ONLY")};
+}
+
+Dialect::Access PostgresDialect::access(const QSqlQuery&) const
+{
+    // Known only when the statement runs; the read-only transaction refuses any write then.
+    return Access::Unknown;
+}
+
 bool PostgresDialect::isUniqueViolation(const QSqlError& error) const
 {
     return error.nativeErrorCode() == QLatin1String("23505")

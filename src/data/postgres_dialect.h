@@ -18,9 +18,12 @@ public:
     QString today() const override;
     QString asText(const QString& expr) const override;
     int maxBoundValues() const override { return 65535; } // the protocol counts parameters in 16 bits
+    QString queryPlan(const QString& sql) const override;
+    QString noCase(const QString& expr) const override;
     bool insertReturnsId() const override { return true; }
     bool isUniqueViolation(const QSqlError& error) const override;
-    QString queryPlan(const QString& sql) const override;
+    QStringList readOnlyTransaction() const override;
+    Access access(const QSqlQuery& prepared) const override;
     QStringList compactStatements() const override;
     std::unique_ptr<DatabaseBackup> backup() const override;
     QStringList bulkLoadSetup() const override;

@@ -5,7 +5,11 @@
 #include "data/sql_value.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 QString SqliteDialect::driverName() const
 {
@@ -97,6 +101,32 @@ QString SqliteDialect::today() const
 QString SqliteDialect::asText(const QString& expr) const
 {
     return QStringLiteral("cast(%1 as text)").arg(expr);
+}
+
+QString SqliteDialect::noCase(const QString& expr) const
+{
+    return QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
+}
+
+QStringList SqliteDialect::readOnlyTransaction() const
+{
+    // Each statement is checked before it runs (access()).
+    return {};
+}
+
+Dialect::Access SqliteDialect::access(const QSqlQuery& prepared) const
+{
+    // The driver's handle of a prepared statement is the engine's own: it knows whether the
+    // statement can write. Transaction control (BEGIN, ...) and ATTACH count as reading there, so a
+    // statement must also return columns.
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return Access::Unknown;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return Access::Unknown;
+    return sqlite3_stmt_readonly(statement) && sqlite3_column_count(statement) > 0 ? Access::ReadsOnly
+                                                                                   : Access::Writes;
 }
 
 bool SqliteDialect::isUniqueViolation(const QSqlError& error) const

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CommandContext;
+class QCommandLineParser;
 
 // One subcommand of the program, as in "corvalin demo --home DIR". A subsystem that offers one
 // provides a function returning its Subcommand; the table in app/subcommands.cpp lists them, and
@@ -27,6 +28,10 @@ struct Subcommand {
     QList<QCommandLineOption> options; // besides --home and --help
     // Returns the exit code: ExitCode::Success, or ExitCode::Failure after saying why.
     std::function<int(CommandContext& context)> run;
+    // True when this run lays out pages (a PDF) and so needs fonts: the program then runs it with
+    // a QGuiApplication on the offscreen platform, which needs no display and opens no window.
+    // Unset: a QCoreApplication always.
+    std::function<bool(const QCommandLineParser& options)> paints;
 };
 
 namespace ExitCode {

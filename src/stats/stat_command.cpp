@@ -1,11 +1,14 @@
 #include "stats/stat_command.h"
 
+#include "data/command_context.h"
 #include "data/custom_settings.h"
+#include "data/data_module.h"
 #include "data/database.h"
 #include "data/grid_excel_exporter.h"
 #include "data/login_state.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
+#include "data/subcommand.h"
 #include "print/prepared_report.h"
 #include "print/report.h"
 #include "print/report_exporter.h"
@@ -15,6 +18,7 @@
 #include "stats/stat_members.h"
 #include "stats/stat_run.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -190,16 +194,23 @@ std::optional<StatCommand::Job> StatCommand::prepare(const Arguments& arguments,
     if (arguments.out.trimmed().isEmpty())
         return refuse(QStringLiteral("请用 --out 指定要写入的文件（.csv、.xlsx 或 .pdf）"));
     job.out = arguments.out.trimmed();
-    const QString suffix = QFileInfo(job.out).suffix().toLower();
-    if (suffix == QLatin1String("csv"))
-        job.format = Format::Csv;
-    else if (suffix == QLatin1String("xlsx"))
-        job.format = Format::Xlsx;
-    else if (suffix == QLatin1String("pdf"))
-        job.format = Format::Pdf;
-    else
+    const auto format = formatOf(job.out);
+    if (!format)
         return refuse(QStringLiteral("不支持的文件类型“%1”：请用 .csv、.xlsx 或 .pdf").arg(job.out));
+    job.format = *format;
     return job;
+}
+
+std::optional<StatCommand::Format> StatCommand::formatOf(const QString& file)
+{
+    const QString suffix = QFileInfo(file.trimmed()).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return Format::Csv;
+    if (suffix == QLatin1String("xlsx"))
+        return Format::Xlsx;
+    if (suffix == QLatin1String("pdf"))
+        return Format::Pdf;
+    return std::nullopt;
 }
 
 StatCommand::Result StatCommand::run(Database& db, const QString& templateFolder, const Job& job)
@@ -254,17 +265,11 @@ StatCommand::Result StatCommand::run(Database& db, const QString& templateFolder
 QString StatCommand::helpText()
 {
     QStringList lines = {
-        QStringLiteral("用法：corvalin stat MEMBER [--home DIR] [--from yyyy-MM-dd] [--to yyyy-MM-dd]"
-                       " [--month yyyy-MM] [--set LABEL=VALUE ...] --out FILE"),
+        QStringLiteral("按统计窗口的条件统计，把结果写入文件：.csv（UTF-8，首行为字段名）、.xlsx（同导出）"
+                       "或 .pdf（用统计的报表模板）。不给 --from、--to 时不限日期（未设日期的记录也在内）。"),
+        QStringLiteral("退出码：0 成功；1 数据库、模板或文件出错；2 参数有误。"),
         QString(),
-        QStringLiteral("按统计窗口的条件统计，把结果写入文件：.csv（UTF-8，首行为字段名）、.xlsx（同导出）或 .pdf（用统计的报表模板）。"),
-        QStringLiteral("MEMBER   窗口名或网格键，不分大小写"),
-        QStringLiteral("--from   勾选并设置第一个日期范围的起始日期；--to 同样设置截止日期；不给则不限日期"),
-        QStringLiteral("--month  保养月份，默认本月"),
-        QStringLiteral("--set    条件：标签（不带冒号和空格）=值；单选组：组名=选项"),
-        QStringLiteral("退出码：0 成功；1 数据库、模板或文件出错；2 参数有误"),
-        QString(),
-        QStringLiteral("统计："),
+        QStringLiteral("统计（MEMBER 写窗口名或括号中的网格键）："),
     };
     for (const StatMember& member : StatMembers::all()) {
         if (!member.isAvailable())
@@ -284,5 +289,53 @@ QString StatCommand::helpText()
                               plainItems(choice).value(choice.initial));
         }
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return lines.join(QLatin1Char('\n'));
+}
+
+Subcommand StatCommand::subcommand()
+{
+    Subcommand command;
+    command.name = QStringLiteral("stat");
+    command.summary = QStringLiteral("按统计窗口的条件统计，结果写入 .csv、.xlsx 或 .pdf 文件");
+    command.description = helpText();
+    command.arguments = {{QStringLiteral("MEMBER"), QStringLiteral("统计的窗口名或网格键，不分大小写")}};
+    command.options = {
+        {QStringLiteral("from"), QStringLiteral("勾选第一个日期范围的起始日期并设为此日期。"), QStringLiteral("yyyy-MM-dd")},
+        {QStringLiteral("to"), QStringLiteral("勾选第一个日期范围的截止日期并设为此日期。"), QStringLiteral("yyyy-MM-dd")},
+        {QStringLiteral("month"), QStringLiteral("保养月份，默认本月。"), QStringLiteral("yyyy-MM")},
+        {QStringLiteral("set"),
+         QStringLiteral("条件：标签（不带冒号和空格）=值，单选组：组名=选项；可多次给出，同一标签以后给的为准。"),
+         QStringLiteral("LABEL=VALUE")},
+        {QStringLiteral("out"), QStringLiteral("要写入的文件：.csv、.xlsx 或 .pdf。"), QStringLiteral("FILE")},
+    };
+    command.paints = [](const QCommandLineParser& options) {
+        return formatOf(options.value(QStringLiteral("out"))) == Format::Pdf;
+    };
+    command.run = [](CommandContext& context) {
+        const QCommandLineParser& options = context.options();
+        const Arguments arguments{context.arguments().value(0),
+                                  options.value(QStringLiteral("from")),
+                                  options.value(QStringLiteral("to")),
+                                  options.value(QStringLiteral("month")),
+                                  options.values(QStringLiteral("set")),
+                                  options.value(QStringLiteral("out"))};
+        Result refused;
+        const auto job = prepare(arguments, QDate::currentDate(), &refused);
+        if (!job) {
+            context.report(refused.message);
+            context.report(QStringLiteral("用“corvalin stat --help”查看用法和可用的统计。"));
+            return int(ExitCode::Usage);
+        }
+        Database db;
+        if (!context.openDatabase(db))
+            return int(ExitCode::Failure);
+        const Result result = run(db, DataModule::templateFolderOf(context.home()), *job);
+        if (result.exitCode != Success) {
+            context.report(result.message);
+            return result.exitCode;
+        }
+        context.print(result.message);
+        return int(ExitCode::Success);
+    };
+    return command;
 }

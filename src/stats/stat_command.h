@@ -10,6 +10,7 @@
 
 class Database;
 struct StatMember;
+struct Subcommand;
 
 // `corvalin stat`: runs a statistics member without its window, with the same filters, and
 // writes the same rows and columns to a file, so that a monthly report can be made by cron.
@@ -29,9 +30,10 @@ struct StatMember;
 // Exit codes: 0 written; 1 the database, the template or the file failed; 2 the arguments are
 // wrong (nothing was read or written). Messages are for stderr, except the success line.
 //
-// The caller (the command-line parser) resolves --home as the program does, opens the
-// database of that home, and passes the template folder (home + "/Qr"). Writing PDF needs a
-// QGuiApplication (the offscreen platform will do); without one the PDF is refused.
+// subcommand() is the entry of the program's command line: it resolves --home as the program
+// does, opens the database of that home and passes its template folder (home + "/Qr"). Writing
+// PDF needs a QGuiApplication (the offscreen platform will do; the command line gives it one when
+// --out names a .pdf); without one the PDF is refused.
 class StatCommand {
 public:
     enum Exit { Success = 0, Failed = 1, Usage = 2 };
@@ -57,6 +59,8 @@ public:
         Format format = Format::Csv;
     };
 
+    // The format a file name asks for, by its suffix in any letter case; nothing for another.
+    static std::optional<Format> formatOf(const QString& file);
     // Checks the arguments without touching a database; a usage error goes into `error`.
     static std::optional<Job> prepare(const Arguments& arguments, const QDate& today, Result* error);
     // Runs the job on an open database and writes the file.
@@ -64,7 +68,10 @@ public:
     // prepare() and run() together.
     static Result run(Database& db, const QString& templateFolder, const Arguments& arguments, const QDate& today);
 
-    // What --help prints: the usage, the exit codes and every member that can run, with its
-    // date range, month picker, filter labels and radio groups.
+    // The description --help prints under the usage line and above the options: what the
+    // command does, the exit codes and every member that can run, with its date range, month
+    // picker, filter labels and radio groups.
     static QString helpText();
+    // "corvalin stat", for the program's command line.
+    static Subcommand subcommand();
 };

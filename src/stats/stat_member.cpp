@@ -1,5 +1,9 @@
 #include "stats/stat_member.h"
 
+#include <QVariant>
+
+#include <cmath>
+
 QString StatStatement::listSql() const
 {
     return orderBy.isEmpty() ? sql : sql + QStringLiteral(" ORDER BY ") + orderBy;
@@ -39,4 +43,25 @@ int StatMember::choiceIndex(const QString& name) const
 bool StatMember::sortsOnTitleClick(const QString& fieldName) const
 {
     return !(memoGuard && fieldName.toLower().contains(QLatin1String("mem")));
+}
+
+std::optional<QString> StatMember::displayWord(const QString& fieldName, const QVariant& value) const
+{
+    for (const ValueWords& column : valueWords) {
+        if (column.field.compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        for (const auto& [code, word] : column.words) {
+            if (isNumber && !value.isNull() && number == code)
+                return word;
+        }
+        return QString();
+    }
+    return std::nullopt;
+}
+
+bool StatMember::isNegativeQuantity(const QVariant& amount)
+{
+    return !amount.isNull() && std::nearbyint(amount.toDouble()) < 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/dialect.h"
 #include "stats/stat_controls.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,6 +26,9 @@ struct StatStatement {
     // GROUP BY results are computed whole before the first row: counting them costs as much as
     // reading them, so they are read once instead of counted and read.
     bool grouped = false;
+    // Types of computed columns that neither the schema nor the driver tell (a date the engine
+    // hands over as text, a sum that starts with a whole number).
+    QList<QPair<QString, ColumnType>> fieldTypes;
 
     // The rows in their order, found through the indexes, or read in order.
     QString listSql() const;
@@ -74,6 +79,12 @@ struct StatMember {
         QString field;
         int kind = 0;
     };
+    // A column shown as words instead of its values (the kind of a stock movement); a value
+    // without a word shows blank. Sorting and exports keep the values.
+    struct ValueWords {
+        QString field;
+        QList<QPair<int, QString>> words;
+    };
     // Builds the query from the values; reminderMonths is the login's maintenance period.
     using Builder = StatStatement (*)(const StatMember& member, const StatValues& values, const Dialect& dialect,
                                       int reminderMonths);
@@ -93,6 +104,7 @@ struct StatMember {
     bool memoGuard = false; // a title click on a "mem" column only flips the marker
     bool footer = true;     // one footer row (sums) under the grid
     RowColours rowColours = RowColours::None;
+    QList<ValueWords> valueWords;
 
     QList<StatDateRange> ranges;
     std::optional<StatMonthPicker> month;
@@ -107,4 +119,10 @@ struct StatMember {
     int choiceIndex(const QString& name) const;
     // False when a title click on the column must leave the order as it is (the memo guard).
     bool sortsOnTitleClick(const QString& fieldName) const;
+    // What the grid shows for a value of the field: the word of a ValueWords column ("" for a
+    // value without one), nothing for a column shown as it is.
+    std::optional<QString> displayWord(const QString& fieldName, const QVariant& value) const;
+    // RowColours::NegativeQuantity: the quantity, taken as a whole number (rounded, halves to
+    // even), is below zero.
+    static bool isNegativeQuantity(const QVariant& amount);
 };

@@ -279,10 +279,16 @@ QList<StatMember> buildMembers()
 {
     QList<StatMember> members;
 
-    members << wageMember(identity("TfrmAZGtotalTj", "安装送货薪资汇总统计列表", "Action403", "安装送货薪资汇总",
-                                   "AZGtotalTJ", "frAZGtotalTj.frf", "安装工薪资汇总统计列表"));
-    members << wageMember(identity("TfrmAZGdetailTj", "安装送货薪资明细统计列表", "Action404", "安装送货薪资明细",
-                                   "AZGdetailTJ", "frAZGdetailTJ.frf", "安装工薪资明细统计列表"));
+    StatMember wageTotal = wageMember(identity("TfrmAZGtotalTj", "安装送货薪资汇总统计列表", "Action403",
+                                               "安装送货薪资汇总", "AZGtotalTJ", "frAZGtotalTj.frf",
+                                               "安装工薪资汇总统计列表"));
+    wageTotal.build = StatQueries::wageTotals;
+    members << wageTotal;
+    StatMember wageDetail = wageMember(identity("TfrmAZGdetailTj", "安装送货薪资明细统计列表", "Action404",
+                                                "安装送货薪资明细", "AZGdetailTJ", "frAZGdetailTJ.frf",
+                                                "安装工薪资明细统计列表"));
+    wageDetail.build = StatQueries::wages;
+    members << wageDetail;
 
     StatMember goodsTotal = goodsMember(identity("TfrmSPtotalTj", "商品安装汇总统计列表", "Action405", "商品安装汇总统计",
                                                  "sptotaltj", "frSPtotalTj.frf", "商品安装汇总统计列表"),
@@ -308,6 +314,7 @@ QList<StatMember> buildMembers()
     // The item box restricts the summed item rows, after the five slots are taken apart.
     chargeTotal.filters =
         chargeFilters(codeCombo("回访项目：", "cbbHFitem", "HFitem", "F_HFitem", kContains), 8);
+    chargeTotal.build = StatQueries::chargeTotals;
     members << chargeTotal;
 
     StatMember chargeDetail = identity("TfrmFWitemDetailTJ", "服务项目收费明细统计列表", "Action408", "服务项目收费明细",
@@ -365,6 +372,11 @@ QList<StatMember> buildMembers()
                          textBox("商品名称：", "edtSPname", "g.F_Name", kContains),
                          treeText("货品类型：", "edtSPtype", "sbSPtype", TreeKind::GoodsType, "g.F_type", kContains),
                          codeCombo("品    牌：", "cbbSPpinpai", "pinpai", "g.F_pinPai", kStartsWith)};
+    // 4 (a sale taken back) is shown although nothing computes it.
+    movements.valueWords = {{QStringLiteral("F_flag"),
+                             {{1, QStringLiteral("进货")}, {2, QStringLiteral("退货")}, {3, QStringLiteral("销售")},
+                              {4, QStringLiteral("销退")}}}};
+    movements.build = StatQueries::stockMovements;
     members << movements;
 
     StatMember stock = identity("TfrmKCHPdetailTJ", "库存商品查询汇总统计", "Action413", "商品库存汇总统计",
@@ -379,6 +391,7 @@ QList<StatMember> buildMembers()
     stock.filters = {textBox("商品编号：", "edtPJcode", "g.F_code", kContains),
                      textBox("商品名称：", "edtPJname", "g.F_Name", kContains),
                      codeCombo("商品类型：", "cbbPJtype", "pjtype", "g.F_type", kContains)};
+    stock.build = StatQueries::stockTotals;
     members << stock;
 
     StatMember maintenance = identity("TfrmBYdetailTJ", "周期性保养查询统计列表", "Action414", "周期保养查询统计",

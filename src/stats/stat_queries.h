@@ -45,4 +45,25 @@ StatStatement repairs(const StatMember& member, const StatValues& values, const 
 StatStatement repairTotals(const StatMember& member, const StatValues& values, const Dialect& dialect,
                            int reminderMonths);
 
+// The five below are computed in one statement each (no table shared between workstations).
+// TfrmKCHPdetailTJ: every catalogue item with its stock, stock value and its totals of receipts,
+// returns and sales of served orders, by goods code.
+StatStatement stockTotals(const StatMember& member, const StatValues& values, const Dialect& dialect,
+                          int reminderMonths);
+// TfrmHpJTHdetailTJ: every receipt (F_flag 1), return (2, negative) and line of a served order
+// (3, negative, dated by the order's purchase date), newest first.
+StatStatement stockMovements(const StatMember& member, const StatValues& values, const Dialect& dialect,
+                             int reminderMonths);
+// TfrmAZGtotalTj: the wages of orders (by setup date) and repairs (by visit date) summed per
+// staff member, with the number of jobs, by staff name.
+StatStatement wageTotals(const StatMember& member, const StatValues& values, const Dialect& dialect,
+                         int reminderMonths);
+// TfrmAZGdetailTj: the same wages per order code, staff member, attitude and service date, with
+// the order's customer, by order code.
+StatStatement wages(const StatMember& member, const StatValues& values, const Dialect& dialect, int reminderMonths);
+// TfrmFWitemTotalTJ: the charges of the return visits in the range summed per item over the
+// five slots, by item; empty slots make no row.
+StatStatement chargeTotals(const StatMember& member, const StatValues& values, const Dialect& dialect,
+                           int reminderMonths);
+
 } // namespace StatQueries

@@ -39,6 +39,8 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
     const StatStatement query = statement(member, values, db.dialect(), reminderMonths);
     if (query.sql.isEmpty())
         return failed(records, error, QStringLiteral("“%1”的统计尚未提供").arg(member.caption));
+    for (const auto& [field, type] : query.fieldTypes)
+        records.setFieldType(field, type);
     if (query.grouped) {
         if (!records.open(db, query.listSql(), query.values) || !records.fetchAll())
             return failed(records, error, records.lastError());

@@ -44,7 +44,6 @@ TEST(StatCommand, WrongArgumentsAreRefusedBeforeAnythingIsRead)
     const UsageCase cases[] = {
         {"no member", {"", "", "", "", {}, "a.csv"}, "请指定统计"},
         {"unknown member", {"TfrmNothing", "", "", "", {}, "a.csv"}, "没有名为“TfrmNothing”的统计"},
-        {"not built yet", {"kchpdetailtj", "", "", "", {}, "a.csv"}, "尚未提供"},
         {"bad from", {"spdetailtj", "2024-13-01", "", "", {}, "a.csv"}, "--from 的日期“2024-13-01”无效"},
         {"bad to", {"spdetailtj", "", "31.05.2024", "", {}, "a.csv"}, "--to 的日期"},
         {"range on a member without one", {"bydetailtj", "2024-05-01", "", "", {}, "a.csv"}, "没有日期范围"},
@@ -92,7 +91,9 @@ TEST(StatCommand, TakesTheFirstRangeTheMonthLabelsAndRadioItemsAsTheWindowWould)
     const QString help = StatCommand::helpText();
     EXPECT_TRUE(help.contains("TfrmWXdetailTj (wxdetailtj)"));
     EXPECT_TRUE(help.contains("维修类别=全部|保内|保外（默认 保内）"));
-    EXPECT_FALSE(help.contains("TfrmKCHPdetailTJ")) << "members not built yet are not offered";
+    for (const StatMember& each : StatMembers::all())
+        EXPECT_TRUE(help.contains(each.windowName + " (" + each.gridKey + ")")) << each.windowName.toStdString();
+    EXPECT_TRUE(help.contains("状态=未服务|正在服务|已服务|全部（默认 未服务）"));
 }
 
 TEST(StatCsv, WritesPlainValues)

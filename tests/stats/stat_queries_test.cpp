@@ -247,7 +247,9 @@ TEST_P(StatQueriesTest, AFailedQueryClosesTheResultAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(records.isOpen());
 
-    const StatMember& notYet = StatTest::member("TfrmKCHPdetailTJ");
+    // A member described before its computation is built.
+    StatMember notYet = StatTest::member("TfrmKCHPdetailTJ");
+    notYet.build = nullptr;
     EXPECT_FALSE(StatRun::open(db(), notYet, StatTest::opening(notYet), 1, records, &error));
     EXPECT_TRUE(error.contains("尚未提供"));
 }

@@ -312,6 +312,128 @@ void checkEveryMember(Database& db, const QDate& end)
                                  "F_PJtotalprice", "F_FWtotalPrice", "F_SFtotalprice", "F_XZprice"}),
                        expected, 0);
     }
+
+    // Stock: receipts, returns and the lines of served orders, per goods code.
+    const auto goods = readAll(db, "select * from t_goods");
+    const auto movements = readAll(db, "select * from t_goodJHrec");
+    const auto served = [&](const QHash<QString, QVariant>& line) {
+        const auto it = orderByCode.constFind(line.value("f_code").toString());
+        return it != orderByCode.cend() && it->value("f_status").toString() == "已服务";
+    };
+    {
+        SCOPED_TRACE("stock summary of every item");
+        QHash<QString, QList<double>> totals; // receipts, returns, sold, sales amount
+        for (const auto& movement : movements) {
+            QList<double>& t = totals[movement.value("f_goodcode").toString()];
+            t.resize(4);
+            const int kind = movement.value("f_operflag").toInt();
+            if (kind == 1 || kind == -1)
+                t[kind == 1 ? 0 : 1] += movement.value("f_amount").toDouble();
+        }
+        for (const auto& line : lines) {
+            if (!served(line))
+                continue;
+            QList<double>& t = totals[line.value("f_hpcode").toString()];
+            t.resize(4);
+            t[2] += line.value("f_amount").toDouble();
+            t[3] += line.value("f_totalprice").toDouble();
+        }
+        QList<Row> expected;
+        for (const auto& item : goods) {
+            QList<double> t = totals.value(item.value("f_code").toString());
+            t.resize(4);
+            const double stock = item.value("f_amount").toDouble();
+            expected << Row{plain(item.value("f_code")), plain(stock), plain(stock * item.value("f_price2").toDouble()),
+                            plain(t[0]), plain(t[1]), plain(t[2]), plain(t[3])};
+        }
+        EXPECT_FALSE(expected.isEmpty());
+        const StatMember& member = StatTest::member("TfrmKCHPdetailTJ");
+        expectSameRows(produced(db, member, StatValues::opening(member, end),
+                                {"F_code", "F_amount", "F_totalprice", "F_enter", "F_out", "F_sale", "F_salePrice"}),
+                       expected, 1);
+    }
+    {
+        SCOPED_TRACE("movements of one brand, newest first");
+        const StatMember& member = StatTest::member("TfrmHpJTHdetailTJ");
+        StatValues values = StatValues::opening(member, end);
+        const QString brand = mostFrequent(goods, "f_pinpai", 2);
+        StatTest::setText(values, member, "品牌", brand);
+        QHash<QString, QHash<QString, QVariant>> goodsByCode;
+        for (const auto& item : goods)
+            goodsByCode.insert(item.value("f_code").toString(), item);
+        const auto ofBrand = [&](const QString& code) {
+            return goodsByCode.contains(code) && startsWith(goodsByCode.value(code).value("f_pinpai"), brand);
+        };
+        QList<Row> expected;
+        for (const auto& movement : movements) {
+            const int kind = movement.value("f_operflag").toInt();
+            const QString code = movement.value("f_goodcode").toString();
+            if ((kind != 1 && kind != -1) || !ofBrand(code))
+                continue;
+            const double amount = movement.value("f_amount").toDouble() * kind;
+            expected << Row{plain(movement.value("f_editdate")), QString::number(kind == 1 ? 1 : 2), code, plain(amount),
+                            plain(amount * movement.value("f_price2").toDouble())};
+        }
+        for (const auto& line : lines) {
+            if (served(line) && ofBrand(line.value("f_hpcode").toString()))
+                expected << Row{plain(order(line).value("f_buydate")), "3", plain(line.value("f_hpcode")),
+                                plain(-line.value("f_amount").toDouble()), plain(-line.value("f_totalprice").toDouble())};
+        }
+        EXPECT_FALSE(expected.isEmpty());
+        const QList<Row> listed =
+            produced(db, member, values, {"F_editDate", "F_flag", "F_code", "F_amount", "F_totalprice"});
+        for (int i = 1; i < listed.size(); ++i)
+            ASSERT_FALSE(listed.at(i - 1).first() < listed.at(i).first()) << "row " << i << " is not newest first";
+        expectSameRows(listed, expected, 0);
+    }
+    {
+        SCOPED_TRACE("wages of every order and repair, every date");
+        const StatMember& member = StatTest::member("TfrmAZGtotalTj");
+        StatValues values = StatValues::opening(member, end);
+        StatTest::untickAll(values);
+        StatTest::choose(values, member, "状态", "全部");
+        QMap<QString, QPair<double, int>> wages;
+        for (const auto& o : orders) {
+            if (dateOf(o.value("f_setupdate")).isValid()) {
+                auto& w = wages[o.value("f_fwemp").toString()];
+                w.first += o.value("f_fwprice").toDouble();
+                ++w.second;
+            }
+        }
+        for (const auto& repair : repairs) {
+            if (dateOf(repair.value("f_smtime")).isValid()) {
+                auto& w = wages[repair.value("f_fwemp").toString()];
+                w.first += repair.value("f_xzprice").toDouble();
+                ++w.second;
+            }
+        }
+        QList<Row> expected;
+        for (auto it = wages.cbegin(); it != wages.cend(); ++it)
+            expected << Row{it.key(), plain(it.value().first), QString::number(it.value().second)};
+        EXPECT_FALSE(expected.isEmpty());
+        expectSameRows(produced(db, member, values, {"F_FWemp", "F_XZprice", "F_count"}), expected, 1);
+    }
+    {
+        SCOPED_TRACE("charges of the last year's visits, per item");
+        const StatMember& member = StatTest::member("TfrmFWitemTotalTJ");
+        StatValues values = StatValues::opening(member, end);
+        values.ranges[0].from = yearAgo;
+        QMap<QString, double> charges;
+        for (const auto& visit : visits) {
+            if (!inRange(visit.value("f_hfdate"), yearAgo, end))
+                continue;
+            for (int slot = 1; slot <= 5; ++slot) {
+                const QString item = visit.value(QStringLiteral("f_hfitem%1").arg(slot)).toString();
+                if (!item.isEmpty())
+                    charges[item] += visit.value(QStringLiteral("f_hfprice%1").arg(slot)).toDouble();
+            }
+        }
+        QList<Row> expected;
+        for (auto it = charges.cbegin(); it != charges.cend(); ++it)
+            expected << Row{it.key(), plain(it.value())};
+        EXPECT_FALSE(expected.isEmpty());
+        expectSameRows(produced(db, member, values, {"F_HFitem", "F_HFprice"}), expected, 1);
+    }
 }
 
 const QDate kEnd(2024, 6, 30);
