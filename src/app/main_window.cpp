@@ -27,6 +27,7 @@
 #include "records/customer_query_dialog.h"
 #include "records/order_deletion.h"
 #include "records/order_editor.h"
+#include "records/order_lines.h"
 #include "records/repair_parts.h"
 #include "records/repair_editor.h"
 #include "records/repair_manager_window.h"
@@ -712,7 +713,11 @@ void MainWindow::loadDetailsFor(const QString& orderCode)
     m_detailsPinned = true;
     m_partsPinned = true;
     m_parts.close();
-    loadDetails(orderCode);
+    if (!orderCode.isEmpty())
+        return loadDetails(orderCode);
+    closeDetails();
+    const SqlStatement lines = OrderLines::ofNewOrder();
+    m_data.services().openQuery(m_goodsLines, lines.sql, lines.values);
 }
 
 void MainWindow::relinkDetails()

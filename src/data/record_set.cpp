@@ -786,6 +786,24 @@ bool RecordSet::hasPendingUpdates() const
                        [](const Row& row) { return row.deleted || row.state != RowState::Unchanged; });
 }
 
+int RecordSet::firstPendingRowWithout(const QStringList& fields) const
+{
+    QList<int> columns;
+    for (const QString& field : fields)
+        columns << d->column(field);
+    for (int row = 0; row < d->visible.size(); ++row) {
+        const Row& record = d->rows.at(d->visible.at(row));
+        if (record.state == RowState::Unchanged)
+            continue;
+        const bool blank = std::all_of(columns.cbegin(), columns.cend(), [&](int column) {
+            return column < 0 || record.values.at(column).toString().trimmed().isEmpty();
+        });
+        if (blank)
+            return row;
+    }
+    return -1;
+}
+
 bool RecordSet::applyUpdates()
 {
     if (!d->open || !d->db) {

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -73,6 +74,9 @@ public:
     void setUpdateTable(const QString& table, const QString& keyField = QStringLiteral("F_ID"));
     QString updateTable() const;
     bool hasPendingUpdates() const;
+    // The first row applyUpdates() would write (a cached insert or change) whose fields are all
+    // blank text, or -1.
+    int firstPendingRowWithout(const QStringList& fields) const;
     bool applyUpdates();
     void acceptUpdates();
     void cancelUpdates();

@@ -2,9 +2,11 @@
 
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
+#include "data/row_version.h"
 #include "data/schema_seed.h"
 
 #include <QHash>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace {
@@ -89,7 +91,10 @@ QList<TableDef> buildTables()
                date("F_RQ1"),
                date("F_RQ2"),
                date("F_RQ3"),
-               date("F_awokeDate")}});
+               date("F_awokeDate"),
+               // Set when completing the order lowered the stock of its goods, cleared when
+               // deleting it gave the stock back.
+               yesNo("F_stockTaken")}});
     t.append({"t_HPrec",
               {id(), text("F_code"), text("F_HPcode"), text("F_HPname"), text("F_type", 255), text("F_PLtype"),
                text("F_pinPai"), text("F_spec"), text("F_address", 255), text("F_unit"), dbl("F_amount"),
@@ -187,6 +192,10 @@ QList<TableDef> buildTables()
     t.append({"cfg_import",
               {id(), text("F_tablename"), lng("F_iFlag"), text("S_Field"), text("F_FieldName"), text("F_Field")}});
     t.append({"cfg_Version", {{"F_Version", T::Long}}});
+    for (TableDef& table : t) {
+        if (RowVersion::tables().contains(QLatin1String(table.name), Qt::CaseInsensitive))
+            table.columns.append({"F_rowVersion", T::Long});
+    }
     return t;
 }
 
@@ -276,11 +285,21 @@ QString repairViewSql(const TableDef& repairs)
         .arg(columns.join(QStringLiteral(", ")));
 }
 
+QString columnSql(const Dialect& dialect, const ColumnDef& column)
+{
+    QString sql = QLatin1String(column.name) + QLatin1Char(' ') + dialect.columnType(column.type, column.width);
+    // Rows written by any statement start at version 0 (the type's default), never NULL, so that a
+    // conditional update always compares with a number.
+    if (RowVersion::column().compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
+        sql += QStringLiteral(" NOT NULL");
+    return sql;
+}
+
 QString createTableSql(const Dialect& dialect, const TableDef& table)
 {
     QStringList columns;
     for (const ColumnDef& column : table.columns)
-        columns << QLatin1String(column.name) + QLatin1Char(' ') + dialect.columnType(column.type, column.width);
+        columns << columnSql(dialect, column);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", ")));
 }
 
@@ -372,11 +391,45 @@ bool addReminderGridLayouts(Database& db, QString* error)
            runAll(db, indexStatements(), error);
 }
 
+// Version 7 to 8: the row version of every record an editor changes, so that a save from a
+// workstation that loaded the record before another one saved it is refused instead of
+// overwriting the newer work; and the order's note that its goods were taken from stock, so that
+// deleting it gives back only what was taken. A completed order of an older database counts as
+// taken, as the deletion then assumed.
+bool addRowVersionsAndStockTaken(Database& db, QString* error)
+{
+    QStringList statements;
+    for (const QString& name : RowVersion::tables()) {
+        const TableDef* def = Schema::table(name);
+        // The columns the table has already (a database brought back to an older version number).
+        // Unquoted names are stored in lower case by PostgreSQL; SQLite ignores their case.
+        const QSqlRecord existing = db.connection().record(name.toLower());
+        for (const ColumnDef& column : def->columns) {
+            const QLatin1String columnName(column.name);
+            if (existing.indexOf(columnName) >= 0)
+                continue;
+            if (columnName == RowVersion::column() || columnName == QLatin1String("F_stockTaken"))
+                statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                  .arg(QLatin1String(def->name), columnSql(db.dialect(), column));
+        }
+    }
+    if (!runAll(db, statements, error))
+        return false;
+    if (!db.exec(QStringLiteral("UPDATE t_client SET F_stockTaken = ? WHERE F_status = ?"),
+                 {true, QStringLiteral("已服务")})) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
 const QList<UpgradeStep>& upgradeSteps()
 {
-    static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
-                                             addRepairManagerGridLayout, addStatisticsGridLayouts,
-                                             addGoodsCatalogueLayoutAndIndexes, addReminderGridLayouts};
+    static const QList<UpgradeStep> steps = {addMainWindowGridLayouts,          addMissingIndexes,
+                                             addRepairManagerGridLayout,        addStatisticsGridLayouts,
+                                             addGoodsCatalogueLayoutAndIndexes, addReminderGridLayouts,
+                                             addRowVersionsAndStockTaken};
     return steps;
 }
 

@@ -39,7 +39,9 @@ int GoodsCatalogue::applyTypeChange(Database& db, Messenger& messenger, RecordSe
             if (!id.isValid())
                 continue;
             const auto updated =
-                db.exec(QStringLiteral("UPDATE t_goods SET F_type = ? WHERE F_ID = ?"), {path, id});
+                db.exec(QStringLiteral(
+                            "UPDATE t_goods SET F_type = ?, F_rowVersion = F_rowVersion + 1 WHERE F_ID = ?"),
+                        {path, id});
             ok = updated.has_value();
             if (ok && updated->numRowsAffected() > 0)
                 changed << row;

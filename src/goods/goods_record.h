@@ -26,6 +26,7 @@ struct GoodsRecord {
     bool withdrawn = false; // F_useFlag, withdrawn                         cbUseFlag  "停 用"
     QByteArray picture;     // F_goodImage, encoded as imagePath's extension says; empty for none
     QString imagePath;      // F_imagePath, a file name without folder
+    qint64 rowVersion = 0;  // F_rowVersion as loaded: a save after another workstation's is refused
 
     // The same article with every text trimmed of blanks at both ends.
     GoodsRecord trimmed() const;

@@ -3,6 +3,7 @@
 #include "data/code_allocator.h"
 #include "data/database.h"
 #include "data/messenger.h"
+#include "data/row_version.h"
 #include "goods/goods_store.h"
 
 #include <QFileInfo>
@@ -19,7 +20,9 @@ GoodsSaver::Result GoodsSaver::save(const Context& context, GoodsRecord& record)
     }
 
     QString error;
+    bool stale = false;
     std::optional<QString> code;
+    std::optional<qint64> version;
     {
         Transaction transaction(m_db);
         bool present = transaction.isActive();
@@ -32,21 +35,30 @@ GoodsSaver::Result GoodsSaver::save(const Context& context, GoodsRecord& record)
         if (present) {
             code = CodeAllocator::writeWithFreeCode(
                 m_db, values.code, GoodsStore::maxCodeQuery(), GoodsStore::codeWidth,
-                [&](const QString& candidate) { return write(context, values, candidate, &error); }, &error);
+                [&](const QString& candidate) { return write(context, values, candidate, &stale, &error); },
+                &error);
         }
-        if (!code || !transaction.commit())
+        if (code)
+            version = RowVersion::stored(m_db, QStringLiteral("t_goods"), values.id);
+        if (!code || !version || !transaction.commit())
             code.reset();
+    }
+    if (stale) {
+        m_messenger.error(RowVersion::staleMessage());
+        return {Outcome::Refused, GoodsRecord::Field::None, {}, 0};
     }
     if (!code) {
         m_messenger.error(saveFailedMessage());
         return {Outcome::Failed, GoodsRecord::Field::None, {}, 0};
     }
     values.code = *code;
+    values.rowVersion = *version;
     record = values;
     return {Outcome::Saved, GoodsRecord::Field::None, *code, values.id};
 }
 
-bool GoodsSaver::write(const Context& context, GoodsRecord& record, const QString& code, QString* error)
+bool GoodsSaver::write(const Context& context, GoodsRecord& record, const QString& code, bool* stale,
+                       QString* error)
 {
     const bool isNew = context.mode == GoodsEditMode::New;
     SqlValues columns = {{QStringLiteral("F_code"), code},
@@ -81,25 +93,15 @@ bool GoodsSaver::write(const Context& context, GoodsRecord& record, const QStrin
         return true;
     }
 
-    QStringList assignments;
-    QVariantList values;
-    for (const auto& [column, value] : std::as_const(columns)) {
-        assignments << column + QStringLiteral(" = ?");
-        values << value;
-    }
-    values << record.id;
-    const auto updated = m_db.exec(
-        QStringLiteral("UPDATE t_goods SET %1 WHERE F_ID = ?").arg(assignments.join(QStringLiteral(", "))),
-        values);
-    if (!updated) {
+    switch (RowVersion::update(m_db, QStringLiteral("t_goods"), columns, record.id, record.rowVersion)) {
+    case RowVersion::Update::Done:
+        break;
+    case RowVersion::Update::Stale: // changed or deleted meanwhile
+        *stale = true;
+        return false;
+    case RowVersion::Update::Failed:
         if (error)
             *error = m_db.lastError();
-        return false;
-    }
-    // Another workstation deleted the article meanwhile: nothing was saved.
-    if (updated->numRowsAffected() != 1) {
-        if (error)
-            *error = QStringLiteral("the article %1 no longer exists").arg(record.id);
         return false;
     }
     return true;

@@ -15,7 +15,9 @@ enum class GoodsEditMode { New = 0, Edit = 1 };
 //   2. one transaction writes the article: mode 0 inserts it with the stock typed as its opening
 //      stock; mode 1 updates the row by F_ID. A code that another article holds by then (another
 //      workstation saved first) is silently replaced by the next free one, inside the transaction;
-//   3. a failure rolls back and shows error saveFailedMessage(); the editor stays open with its input.
+//   3. a failure rolls back and shows error saveFailedMessage(); the editor stays open with its input;
+//      an article another workstation changed since it was loaded (record.rowVersion) is not
+//      written either: error RowVersion::staleMessage(), outcome Refused, the editor keeps its input.
 // Texts are stored trimmed. Mode 1 never writes F_amount: the stock changes only through stock
 // bookings and completed orders, relative to the stored value, so writing back the stock shown when
 // the editor opened would undo a booking made meanwhile on another workstation. It writes the
@@ -65,7 +67,7 @@ public:
     static QString unitCodeType() { return QStringLiteral("unit"); }
 
 private:
-    bool write(const Context& context, GoodsRecord& record, const QString& code, QString* error);
+    bool write(const Context& context, GoodsRecord& record, const QString& code, bool* stale, QString* error);
 
     Database& m_db;
     Messenger& m_messenger;

@@ -8,12 +8,12 @@ namespace GoodsStore {
 std::optional<GoodsRecord> load(Database& db, qint64 id, bool withPicture, QString* error)
 {
     const QString pictureColumns = withPicture ? QStringLiteral(", F_goodImage, F_imagePath") : QString();
-    auto query =
-        db.exec(QStringLiteral("SELECT F_ID, F_code, F_name, F_TMcode, F_type, F_spec, F_pinPai, F_price1, "
-                               "F_price2, F_unit, F_address, F_amount, F_BXqi, F_Memo1, F_useFlag%1 "
-                               "FROM t_goods WHERE F_ID = ?")
-                    .arg(pictureColumns),
-                {id});
+    auto query = db.exec(
+        QStringLiteral("SELECT F_ID, F_code, F_name, F_TMcode, F_type, F_spec, F_pinPai, F_price1, "
+                       "F_price2, F_unit, F_address, F_amount, F_BXqi, F_Memo1, F_useFlag, F_rowVersion%1 "
+                       "FROM t_goods WHERE F_ID = ?")
+            .arg(pictureColumns),
+        {id});
     if (!query) {
         if (error)
             *error = db.lastError();
@@ -40,9 +40,10 @@ std::optional<GoodsRecord> load(Database& db, qint64 id, bool withPicture, QStri
     r.bxQi = query->value(12).toString();
     r.memo1 = query->value(13).toString();
     r.withdrawn = query->value(14).toBool();
+    r.rowVersion = query->value(15).toLongLong();
     if (withPicture) {
-        r.picture = query->value(15).toByteArray();
-        r.imagePath = query->value(16).toString();
+        r.picture = query->value(16).toByteArray();
+        r.imagePath = query->value(17).toString();
     }
     return r;
 }

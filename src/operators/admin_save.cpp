@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/messenger.h"
+#include "data/row_version.h"
 
 namespace AdminSave {
 
@@ -23,6 +24,9 @@ AdminSaveResult reportWrite(AdminWrite written, Messenger& messenger, const QStr
         return {AdminSaveResult::Outcome::Saved, AdminSaveResult::Field::None, code};
     case AdminWrite::Gone:
         messenger.error(goneMessage);
+        break;
+    case AdminWrite::Stale:
+        messenger.error(RowVersion::staleMessage());
         break;
     case AdminWrite::Failed:
         messenger.error(saveFailedMessage());

@@ -32,6 +32,7 @@ struct AdminSaveResult {
 enum class AdminWrite {
     Done,
     Gone,   // the edited row was deleted meanwhile
+    Stale,  // the edited row was changed by another workstation since it was loaded
     Failed, // the database failed
 };
 
@@ -39,7 +40,8 @@ namespace AdminSave {
 // The F_ID of the first row of the table whose column holds the value, 0 when there is none;
 // nothing when the read failed.
 std::optional<qint64> idOf(Database& db, const QString& table, const QString& column, const QString& value);
-// Tells the user how a write ended (goneMessage or the save failure, kind 3) and gives the result.
+// Tells the user how a write ended (goneMessage, RowVersion::staleMessage() or the save failure,
+// kind 3) and gives the result.
 AdminSaveResult reportWrite(AdminWrite written, Messenger& messenger, const QString& goneMessage,
                             const QString& code);
 // "保存失败，请检测数据库连接！"

@@ -66,6 +66,7 @@ void LoginDialog::btnOkClick()
     case LoginService::Outcome::NoCode:
     case LoginService::Outcome::UnknownOperator:
     case LoginService::Outcome::DisabledOperator:
+    case LoginService::Outcome::ReadFailed:
         m_ui->edtOperCode->setFocus();
         m_ui->edtOperCode->selectAll();
         break;

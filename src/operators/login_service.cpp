@@ -52,16 +52,23 @@ LoginService::Outcome LoginService::submit(const QString& code, const QString& p
 
     // The system operator cannot be disabled: the administration never edits him, and a mark
     // put on him by hand must not lock every administrator out.
-    if (trimmed != LoginState::superuserCode() &&
-        m_data.services().lookupInt(
-            QStringLiteral("select count(*) from OperList where F_Code = ? and F_Flag = ?"),
-            {trimmed, true}) > 0) {
+    // Read directly rather than through the lookups, whose neutral result on a failed read (no
+    // mark, an empty password) would let the operator in: a failed read refuses the login.
+    Database& db = m_data.db();
+    auto record = db.exec(
+        QStringLiteral("select F_Flag, F_PassWord from OperList where F_Code = ? order by F_ID"), {trimmed});
+    if (!record || !record->next()) {
+        messenger.error(DataServices::failureMessage());
+        return Outcome::ReadFailed;
+    }
+    const bool disabled = record->value(0).toBool();
+    const QString stored = record->value(1).toString();
+    record->finish();
+    if (trimmed != LoginState::superuserCode() && disabled) {
         messenger.error(disabledOperatorMessage());
         return Outcome::DisabledOperator;
     }
 
-    const QString stored = m_data.services().lookupText(
-        QStringLiteral("select F_PassWord from OperList where F_Code = ?"), {trimmed});
     if (!PasswordHash::matches(stored, password)) {
         ++m_failures;
         if (m_failures > kAllowedFailures) {

@@ -21,6 +21,8 @@ public:
         DisabledOperator, // marked "用户禁用": told, not counted as a failure, the window stays open
         WrongPassword,    // told, the window stays open for another try
         Refused,          // the fourth wrong password: told, the window closes as cancelled
+        ReadFailed,       // the operator's record could not be read: told, nobody gets in,
+                          // not counted as a failure, the window stays open
     };
 
     static constexpr int kAllowedFailures = 3;

@@ -15,6 +15,8 @@ struct OperatorForm {
     // The password to store. A new operator always gets one (none counts as the empty
     // password); an existing operator keeps his stored hash unless "重设密码" set this.
     std::optional<QString> newPassword;
+    // The row version the operator was loaded with: a save after another workstation's is refused.
+    qint64 rowVersion = 0;
 
     bool operator==(const OperatorForm&) const = default;
 };

@@ -25,7 +25,8 @@ std::optional<OperatorForm> OperatorStore::load(const QString& code)
 {
     auto query = m_data.db().exec(
         QStringLiteral(
-            "select O.F_Code, O.F_Name, P.F_Name, O.F_Mem, O.F_Flag, O.F_xtFlag from OperList O "
+            "select O.F_Code, O.F_Name, P.F_Name, O.F_Mem, O.F_Flag, O.F_xtFlag, O.F_rowVersion from "
+            "OperList O "
             "left join PartList P on O.F_PartCode = P.F_Code where O.F_Code = ? order by O.F_ID, P.F_ID"),
         {code.trimmed()});
     if (!query || !query->next()) {
@@ -39,6 +40,7 @@ std::optional<OperatorForm> OperatorStore::load(const QString& code)
     form.description = query->value(3).toString();
     form.disabled = query->value(4).toBool();
     form.ownCustomersOnly = query->value(5).toBool();
+    form.rowVersion = query->value(6).toLongLong();
     return form;
 }
 
@@ -86,6 +88,7 @@ AdminSaveResult OperatorStore::save(AdminMode mode, OperatorForm& form)
                                                           messenger, goneMessage(), stored.code);
     if (result.outcome == AdminSaveResult::Outcome::Saved) {
         stored.newPassword.reset();
+        stored.rowVersion = mode == AdminMode::Edit ? stored.rowVersion + 1 : 0;
         form = stored;
     }
     return result;
@@ -129,12 +132,14 @@ AdminWrite OperatorStore::write(const OperatorForm& form, qint64 id)
             sql += QStringLiteral(", F_PassWord = ?");
             values << hash;
         }
-        values << id;
-        auto query = db.exec(sql + QStringLiteral(" where F_ID = ?"), values);
+        values << id << form.rowVersion;
+        auto query = db.exec(
+            sql + QStringLiteral(", F_rowVersion = F_rowVersion + 1 where F_ID = ? and F_rowVersion = ?"),
+            values);
         if (!query)
             return AdminWrite::Failed;
         if (query->numRowsAffected() == 0)
-            return AdminWrite::Gone;
+            return AdminWrite::Stale;
     }
     return transaction.commit() ? AdminWrite::Done : AdminWrite::Failed;
 }

@@ -11,6 +11,8 @@ struct RoleForm {
     bool disabled = false; // "角色禁用"
     // Permission codes ("101") of the ticked items, in the check list's order.
     QStringList grantedCodes;
+    // The row version the role was loaded with: a save after another workstation's is refused.
+    qint64 rowVersion = 0;
 
     bool operator==(const RoleForm&) const = default;
 };

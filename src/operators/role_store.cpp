@@ -34,7 +34,8 @@ std::optional<RoleForm> RoleStore::load(const QString& code)
 {
     Database& db = m_data.db();
     auto role = db.exec(
-        QStringLiteral("select F_Code, F_Name, F_Mem, F_Flag from PartList where F_Code = ? order by F_ID"),
+        QStringLiteral("select F_Code, F_Name, F_Mem, F_Flag, F_rowVersion from PartList where F_Code = ? "
+                       "order by F_ID"),
         {code.trimmed()});
     if (!role || !role->next()) {
         m_data.messenger().error(OperatorAdmin::selectRowMessage());
@@ -45,6 +46,7 @@ std::optional<RoleForm> RoleStore::load(const QString& code)
     form.name = role->value(1).toString();
     form.description = role->value(2).toString();
     form.disabled = role->value(3).toBool();
+    form.rowVersion = role->value(4).toLongLong();
     // Links to items no longer offered are not shown as granted (and a save drops them).
     auto links =
         db.exec(QStringLiteral("select distinct L.F_Code from PartLimit P join Limits L on P.F_LmtCode = "
@@ -100,8 +102,10 @@ AdminSaveResult RoleStore::save(AdminMode mode, RoleForm& form)
 
     const AdminSaveResult result = AdminSave::reportWrite(write(stored, mode == AdminMode::Edit ? *id : 0),
                                                           messenger, goneMessage(), stored.code);
-    if (result.outcome == AdminSaveResult::Outcome::Saved)
+    if (result.outcome == AdminSaveResult::Outcome::Saved) {
+        stored.rowVersion = mode == AdminMode::Edit ? stored.rowVersion + 1 : 0;
         form = stored;
+    }
     return result;
 }
 
@@ -120,12 +124,13 @@ AdminWrite RoleStore::write(const RoleForm& form, qint64 id)
             return AdminWrite::Failed;
     } else {
         auto query =
-            db.exec(QStringLiteral("update PartList set F_Name = ?, F_Mem = ?, F_Flag = ? where F_ID = ?"),
-                    {form.name, form.description, form.disabled, id});
+            db.exec(QStringLiteral("update PartList set F_Name = ?, F_Mem = ?, F_Flag = ?, "
+                                   "F_rowVersion = F_rowVersion + 1 where F_ID = ? and F_rowVersion = ?"),
+                    {form.name, form.description, form.disabled, id, form.rowVersion});
         if (!query)
             return AdminWrite::Failed;
         if (query->numRowsAffected() == 0)
-            return AdminWrite::Gone;
+            return AdminWrite::Stale;
     }
     if (!db.exec(QStringLiteral("delete from PartLimit where F_PartCode = ?"), {form.code}))
         return AdminWrite::Failed;

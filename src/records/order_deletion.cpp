@@ -37,15 +37,22 @@ bool OrderDeletion::deleteOrder(Database& db, qint64 orderId, QString* error)
     if (!transaction.isActive())
         return failToBegin(db, error);
 
-    // Read inside the transaction: another workstation may have completed the order since the
-    // list was read, and then its stock has been taken.
-    auto order = db.exec(QStringLiteral("SELECT F_code, F_status FROM t_client WHERE F_ID = ?"), {orderId});
+    // Claim the row first: on a server this waits for a completion saving on another workstation
+    // and keeps any other from starting, so what is read next stays true until the commit; an
+    // editor still open on the order is refused as stale.
+    if (!run(db, QStringLiteral("UPDATE t_client SET F_rowVersion = F_rowVersion + 1 WHERE F_ID = ?"),
+             {orderId}, error))
+        return false;
+    auto order =
+        db.exec(QStringLiteral("SELECT F_code, F_stockTaken FROM t_client WHERE F_ID = ?"), {orderId});
     if (!order)
         return fail(db, error);
     if (!order->next())
         return transaction.commit() || fail(db, error);
     const QString code = order->value(0).toString();
-    const bool completed = order->value(1).toString() == OrderRules::served();
+    // Only what completing the order took goes back: an order marked "已服务" by other means
+    // never lowered the stock.
+    const bool stockTaken = order->value(1).toBool();
     order->finish();
 
     // Records hang on the order by its code; an order without a code owns none (and must not
@@ -57,7 +64,7 @@ bool OrderDeletion::deleteOrder(Database& db, qint64 orderId, QString* error)
                                 "(SELECT F_WXcode FROM t_WXrec WHERE F_code = ?)"),
                  byCode, error))
             return false;
-        if (completed) {
+        if (stockTaken) {
             auto lines = db.exec(
                 QStringLiteral("SELECT F_HPcode, F_amount FROM t_HPrec WHERE F_code = ? ORDER BY F_ID"),
                 byCode);

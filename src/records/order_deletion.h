@@ -9,8 +9,9 @@ class Database;
 namespace OrderDeletion {
 
 // Deletes the order with the parts lines of its repairs, its goods lines, return visits and
-// repair orders. When the order is completed ("已服务", as stored now) the quantities of its
-// goods lines go back into stock. An order that is already gone counts as deleted.
+// repair orders. When completing the order took its goods from stock (as stored now), the
+// quantities of its goods lines go back into stock. An order that is already gone counts as
+// deleted.
 bool deleteOrder(Database& db, qint64 orderId, QString* error = nullptr);
 
 enum class LineDeletion { Deleted, OrderCompleted, Failed };

@@ -1,11 +1,11 @@
 #include "records/order_editor.h"
 
-#include "app/main_list_query.h"
 #include "app/main_window.h"
 #include "data/data_module.h"
 #include "data/grid_column.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "goods/goods_lookup.h"
 #include "goods/goods_picker_dialog.h"
 #include "records/code_list_source.h"
@@ -296,10 +296,11 @@ void OrderEditor::startNewOrder()
                              .value_or(QString());
     if (code.isEmpty())
         m_data.messenger().error(DataServices::failureMessage());
+    // A new order starts without goods lines, whatever another order stored under the code shown.
     if (m_opener.pinDetails && !m_opener.picker) {
-        m_opener.pinDetails(code);
+        m_opener.pinDetails(QString());
     } else if (m_lines) {
-        const SqlStatement lines = MainListQuery::goodsLines(code);
+        const SqlStatement lines = OrderLines::ofNewOrder();
         m_lines->setUpdateTable(QStringLiteral("t_HPrec"));
         m_data.services().openQuery(*m_lines, lines.sql, lines.values);
     }
@@ -322,9 +323,11 @@ void OrderEditor::loadCurrentOrder(bool navigated)
         return;
     }
     m_orderId = orders->current(QStringLiteral("F_ID")).toLongLong();
-    std::optional<OrderForm> form = OrderForm::load(m_data.db(), m_orderId);
-    if (!form)
+    std::optional<OrderForm> form = OrderForm::load(m_data.db(), m_orderId, nullptr, &m_rowVersion);
+    if (!form) {
         form = OrderForm::fromRow([orders](const QString& column) { return orders->current(column); });
+        m_rowVersion = orders->current(RowVersion::column()).toLongLong();
+    }
     m_storedCode = form->code;
     m_loaded = *form;
     showForm(*form);
@@ -535,8 +538,13 @@ void OrderEditor::save()
     OrderForm values = form();
     OrderSaver saver(m_data);
     const OrderSaver::Result result =
-        saver.save({m_mode, m_opener.picker, m_orderId, m_storedCode}, values, m_lines);
+        saver.save({m_mode, m_opener.picker, m_orderId, m_storedCode, m_rowVersion}, values, m_lines);
     if (result.outcome == OrderSaver::Outcome::Refused) {
+        if (result.focus == OrderForm::Field::GoodsLine && m_lines) {
+            m_lines->setCurrentRow(result.line);
+            m_ui->DBGridEh1->setFocus();
+            return;
+        }
         focusField(result.focus);
         return;
     }
@@ -588,6 +596,7 @@ void OrderEditor::focusField(OrderForm::Field field)
         target = ui.cbbFWemp;
         break;
     case Field::None:
+    case Field::GoodsLine:
         break;
     }
     if (target && target->isEnabled())

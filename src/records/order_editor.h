@@ -54,8 +54,8 @@ public:
         RecordSet* goodsLines = nullptr;
         // Opened from the customer picker.
         bool picker = false;
-        // Shows the goods lines of the code whatever the list's current order (a new order);
-        // without it the editor opens `goodsLines` on the code itself.
+        // Shows the goods lines of the code whatever the list's current order; an empty code
+        // means a new order, which has none yet. Without it the editor opens `goodsLines` itself.
         std::function<void(const QString& code)> pinDetails;
         // Lets the goods lines follow the list again; called when the window closes.
         std::function<void()> relinkDetails;
@@ -136,6 +136,7 @@ private:
     // and for values the window shows rounded).
     qint64 m_orderId = 0;
     QString m_storedCode;
+    qint64 m_rowVersion = 0; // of the order as loaded: a save after another workstation's is refused
     OrderForm m_loaded;
     bool m_wageEdited = false;
     bool m_buyDateEdited = false;

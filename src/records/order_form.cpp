@@ -1,5 +1,6 @@
 #include "records/order_form.h"
 
+#include "data/row_version.h"
 #include "data/sql_value.h"
 #include "records/order_rules.h"
 
@@ -78,7 +79,7 @@ OrderForm OrderForm::fromRow(const std::function<QVariant(const QString&)>& valu
     return form;
 }
 
-std::optional<OrderForm> OrderForm::load(Database& db, qint64 orderId, QString* error)
+std::optional<OrderForm> OrderForm::load(Database& db, qint64 orderId, QString* error, qint64* rowVersion)
 {
     auto query = db.exec(QStringLiteral("SELECT * FROM t_client WHERE F_ID = ?"), {orderId});
     if (!query) {
@@ -92,6 +93,8 @@ std::optional<OrderForm> OrderForm::load(Database& db, qint64 orderId, QString* 
         return std::nullopt;
     }
     const QSqlRecord record = query->record();
+    if (rowVersion)
+        *rowVersion = query->value(record.indexOf(RowVersion::column())).toLongLong();
     return fromRow([&](const QString& column) {
         const int at = record.indexOf(column);
         return at < 0 ? QVariant() : query->value(at);

@@ -13,7 +13,18 @@
 // A date that is not set (its tick box cleared) is nullopt and is stored as the no-date value.
 struct OrderForm {
     // The control a refused save puts the focus on.
-    enum class Field { None, Client, Phone, MovePhone, Area, Address, SalesPerson, SetupDate, Installer };
+    enum class Field {
+        None,
+        Client,
+        Phone,
+        MovePhone,
+        Area,
+        Address,
+        SalesPerson,
+        SetupDate,
+        Installer,
+        GoodsLine
+    };
 
     QString code;
     QString client;
@@ -52,8 +63,10 @@ struct OrderForm {
                               const QString& firstServiceType);
     // An order read from a row of t_client columns; a date before the display threshold is unset.
     static OrderForm fromRow(const std::function<QVariant(const QString& column)>& value);
-    // The order with this identity as stored now; nothing when it is gone or the read failed.
-    static std::optional<OrderForm> load(Database& db, qint64 orderId, QString* error = nullptr);
+    // The order with this identity as stored now, and its row version; nothing when it is gone
+    // or the read failed.
+    static std::optional<OrderForm> load(Database& db, qint64 orderId, QString* error = nullptr,
+                                         qint64* rowVersion = nullptr);
 
     // Text as the save tests and stores it: without leading and trailing blanks.
     OrderForm trimmed() const;

@@ -21,6 +21,11 @@ bool setCatalogueData(RecordSet& lines, int row, const GoodsItem& goods)
 
 namespace OrderLines {
 
+SqlStatement ofNewOrder()
+{
+    return {QStringLiteral("SELECT * FROM t_HPrec WHERE 1 = 0"), {}};
+}
+
 bool fillFromGoods(RecordSet& lines, int row, const GoodsItem& goods, const QString& orderCode)
 {
     if (!setCatalogueData(lines, row, goods) || !lines.setValue(row, QStringLiteral("F_code"), orderCode))
@@ -45,6 +50,11 @@ int appendGoods(RecordSet& lines, const GoodsItem& goods)
     }
     recomputeTotal(lines, row);
     return row;
+}
+
+int firstEmptyLine(RecordSet& lines)
+{
+    return lines.firstPendingRowWithout({QStringLiteral("F_HPcode"), QStringLiteral("F_HPname")});
 }
 
 bool setOrderCode(RecordSet& lines, const QString& code)

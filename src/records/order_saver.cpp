@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "records/order_lines.h"
 #include "records/order_rules.h"
 #include "records/order_stock.h"
@@ -17,10 +18,10 @@ OrderSaver::OrderSaver(DataModule& data) : m_data(data) {}
 OrderSaver::Result OrderSaver::refuse(const QString& message, OrderForm::Field focus)
 {
     m_data.messenger().info(message);
-    return {Outcome::Refused, focus, {}};
+    return {Outcome::Refused, focus};
 }
 
-OrderSaver::Result OrderSaver::check(const Context& context, const OrderForm& form)
+OrderSaver::Result OrderSaver::check(const Context& context, const OrderForm& form, RecordSet* lines)
 {
     using Field = OrderForm::Field;
     if (form.client.isEmpty())
@@ -46,13 +47,21 @@ OrderSaver::Result OrderSaver::check(const Context& context, const OrderForm& fo
             break;
         }
     }
+    if (lines && lines->isOpen()) {
+        const int empty = OrderLines::firstEmptyLine(*lines);
+        if (empty >= 0) {
+            Result refused = refuse(emptyLineMessage(empty + 1), Field::GoodsLine);
+            refused.line = empty;
+            return refused;
+        }
+    }
     if (usedElsewhere(context, QStringLiteral("F_phone"), form.phone) &&
         !m_data.messenger().ask(phoneTakenQuestion()))
-        return {Outcome::Refused, Field::Phone, {}};
+        return {Outcome::Refused, Field::Phone};
     if (usedElsewhere(context, QStringLiteral("F_movePhone"), form.movePhone) &&
         !m_data.messenger().ask(movePhoneTakenQuestion()))
-        return {Outcome::Refused, Field::MovePhone, {}};
-    return {Outcome::Saved, Field::None, {}};
+        return {Outcome::Refused, Field::MovePhone};
+    return {Outcome::Saved, Field::None};
 }
 
 bool OrderSaver::usedElsewhere(const Context& context, const QString& column, const QString& value)
@@ -78,13 +87,15 @@ OrderSaver::Result OrderSaver::save(const Context& context, OrderForm& form, Rec
     if (context.mode == OrderEditMode::Edit)
         values.editedBy = m_data.login().operatorName;
 
-    const Result checked = check(context, values);
+    const Result checked = check(context, values, lines);
     if (checked.outcome != Outcome::Saved)
         return checked;
 
     Database& db = m_data.db();
     QString error;
+    bool stale = false;
     std::optional<QString> code;
+    std::optional<qint64> version;
     {
         Transaction transaction(db);
         bool present = transaction.isActive();
@@ -96,7 +107,7 @@ OrderSaver::Result OrderSaver::save(const Context& context, OrderForm& form, Rec
         }
         if (present) {
             const auto writeUnder = [&](const QString& candidate) {
-                return write(context, values, lines, candidate, &error);
+                return write(context, values, lines, candidate, &stale, &error);
             };
             if (context.mode == OrderEditMode::New || !values.code.isEmpty())
                 code = CodeAllocator::writeWithFreeCode(db, values.code, maxCodeQuery(), codeWidth,
@@ -104,22 +115,28 @@ OrderSaver::Result OrderSaver::save(const Context& context, OrderForm& form, Rec
             else if (writeUnder(QString()))
                 code = QString();
         }
-        if (!code || !transaction.commit())
+        if (code && context.mode != OrderEditMode::New)
+            version = RowVersion::stored(db, QStringLiteral("t_client"), context.orderId);
+        if (!code || (context.mode != OrderEditMode::New && !version) || !transaction.commit())
             code.reset();
+    }
+    if (stale) {
+        m_data.messenger().error(RowVersion::staleMessage());
+        return {Outcome::Refused, OrderForm::Field::None};
     }
     if (!code) {
         m_data.messenger().error(saveFailedMessage());
-        return {Outcome::Failed, OrderForm::Field::None, {}};
+        return {Outcome::Failed, OrderForm::Field::None};
     }
     if (lines && lines->isOpen())
         lines->acceptUpdates();
     values.code = *code;
     form = values;
-    return {Outcome::Saved, OrderForm::Field::None, *code};
+    return {Outcome::Saved, OrderForm::Field::None, -1, *code, version.value_or(0)};
 }
 
 bool OrderSaver::write(const Context& context, OrderForm& form, RecordSet* lines, const QString& code,
-                       QString* error)
+                       bool* stale, QString* error)
 {
     Database& db = m_data.db();
     const auto failed = [&] {
@@ -129,26 +146,41 @@ bool OrderSaver::write(const Context& context, OrderForm& form, RecordSet* lines
     };
     form.code = code;
 
-    // The order's status as stored decides, so that two completions never both lower stock.
-    bool takeStock = false;
-    if (context.mode == OrderEditMode::Complete) {
-        auto marked =
-            db.exec(QStringLiteral("UPDATE t_client SET F_status = ? WHERE F_ID = ? AND F_status = ?"),
-                    {OrderRules::served(), context.orderId, OrderRules::inService()});
-        if (!marked)
-            return failed();
-        takeStock = marked->numRowsAffected() > 0;
-    }
-
     SqlValues columns = form.columnValues();
+    bool takeStock = false;
     if (context.mode == OrderEditMode::New) {
         if (!db.insert(QStringLiteral("t_client"), columns))
             return failed();
     } else {
+        // The order as stored decides, read under the version the editor loaded: the update
+        // below only runs while that version stands, so what is read here is what it replaces.
+        auto stored = db.exec(QStringLiteral("SELECT F_status, F_stockTaken FROM t_client"
+                                             " WHERE F_ID = ? AND F_rowVersion = ?"),
+                              {context.orderId, context.rowVersion});
+        if (!stored)
+            return failed();
+        if (!stored->next()) {
+            *stale = true;
+            return false;
+        }
+        takeStock = context.mode == OrderEditMode::Complete &&
+                    stored->value(0).toString().trimmed() == OrderRules::inService() &&
+                    !stored->value(1).toBool();
+        stored->finish();
         if (code.isEmpty())
             columns.removeFirst(); // F_code: an order stored without a code keeps none
-        if (!db.update(QStringLiteral("t_client"), columns, QStringLiteral("F_ID"), context.orderId))
+        if (takeStock)
+            columns.append({QStringLiteral("F_stockTaken"), true});
+        switch (RowVersion::update(db, QStringLiteral("t_client"), columns, context.orderId,
+                                   context.rowVersion)) {
+        case RowVersion::Update::Done:
+            break;
+        case RowVersion::Update::Stale:
+            *stale = true;
+            return false;
+        case RowVersion::Update::Failed:
             return failed();
+        }
     }
 
     if (lines && lines->isOpen()) {
@@ -165,10 +197,15 @@ bool OrderSaver::write(const Context& context, OrderForm& form, RecordSet* lines
     }
 
     if (context.mode != OrderEditMode::New && !context.storedCode.isEmpty() && code != context.storedCode) {
-        for (const char* table : {"t_HPrec", "t_HFrec", "t_WXrec"}) {
-            if (!db.exec(
-                    QStringLiteral("UPDATE %1 SET F_code = ? WHERE F_code = ?").arg(QLatin1String(table)),
-                    {code, context.storedCode}))
+        // Visits and repairs count as changed, so that an editor open on one of them does not
+        // write the old order code back.
+        const QStringList renames = {
+            QStringLiteral("UPDATE t_HPrec SET F_code = ? WHERE F_code = ?"),
+            QStringLiteral("UPDATE t_HFrec SET F_code = ?, F_rowVersion = F_rowVersion + 1 WHERE F_code = ?"),
+            QStringLiteral(
+                "UPDATE t_WXrec SET F_code = ?, F_rowVersion = F_rowVersion + 1 WHERE F_code = ?")};
+        for (const QString& rename : renames) {
+            if (!db.exec(rename, {code, context.storedCode}))
                 return failed();
         }
     }

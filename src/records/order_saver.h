@@ -16,7 +16,10 @@ class RecordSet;
 //     workstation took it meanwhile; its goods lines carry the code it was stored under;
 //   - an order whose code changes takes its goods lines, return visits and repairs along;
 //   - completing an order that is "正在服务" as stored at that moment lowers the stock of its
-//     goods once; completing it again changes no stock.
+//     goods once and notes on the order that its stock was taken; completing it again changes
+//     no stock;
+//   - an order changed by another workstation since it was loaded is not written: the user is
+//     told staleMessage() and the window keeps its input.
 // On any failure the transaction rolls back, the goods lines keep their cached edits and the
 // window keeps its input.
 class OrderSaver {
@@ -28,12 +31,17 @@ public:
         // Modes 1-3: the order being changed and the code it is stored under.
         qint64 orderId = 0;
         QString storedCode;
+        // Modes 1-3: the row version the order was loaded with; a save after another
+        // workstation changed the order is refused with staleMessage().
+        qint64 rowVersion = 0;
     };
     enum class Outcome { Saved, Refused, Failed };
     struct Result {
         Outcome outcome = Outcome::Failed;
         OrderForm::Field focus = OrderForm::Field::None; // the control to focus after a refusal
+        int line = -1;                                   // Field::GoodsLine: the row of the goods line
         QString code;                                    // the code the order was stored under
+        qint64 rowVersion = 0;                           // the row version it was stored with
     };
 
     explicit OrderSaver(DataModule& data);
@@ -54,6 +62,11 @@ public:
     static QString phoneTakenQuestion() { return QStringLiteral("用户电话重复，是否保存当前输入？"); }
     static QString movePhoneTakenQuestion() { return QStringLiteral("移动电话重复，是否保存当前输入？"); }
     static QString saveFailedMessage() { return QStringLiteral("保存失败，请检测数据库连接！"); }
+    // A goods line (numbered from 1) with neither goods code nor name.
+    static QString emptyLineMessage(int line)
+    {
+        return QStringLiteral("商品明细第%1行没有商品编号和名称，请填写或删除该行！").arg(line);
+    }
 
     // The query whose greatest numeric code the next order code follows, and the code's width.
     static QString maxCodeQuery();
@@ -62,10 +75,10 @@ public:
 private:
     Result refuse(const QString& message, OrderForm::Field focus);
     // First failed check, or Field::None when the order may be written.
-    Result check(const Context& context, const OrderForm& form);
+    Result check(const Context& context, const OrderForm& form, RecordSet* lines);
     // True when another order has this value in the column.
     bool usedElsewhere(const Context& context, const QString& column, const QString& value);
-    bool write(const Context& context, OrderForm& form, RecordSet* lines, const QString& code,
+    bool write(const Context& context, OrderForm& form, RecordSet* lines, const QString& code, bool* stale,
                QString* error);
 
     DataModule& m_data;

@@ -5,6 +5,7 @@
 #include "data/grid_column.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "data/sql_value.h"
 #include "records/code_list_source.h"
 #include "records/customer_order_picker.h"
@@ -252,8 +253,9 @@ void RepairEditor::startNewRepair()
         showCustomer(QString());
     const RepairForm form = RepairForm::newRepair(m_orderCode, code.value_or(QString()), QDate::currentDate(),
                                                   m_data.login().operatorName);
+    // A new repair starts without parts lines, whatever another repair stored under the code shown.
     if (m_opener.loadPartsFor)
-        m_opener.loadPartsFor(form.repairCode);
+        m_opener.loadPartsFor(QString());
     showForm(form);
     m_loaded = this->form();
 }
@@ -266,6 +268,7 @@ void RepairEditor::loadCurrentRepair()
     const RepairForm form =
         RepairForm::fromRow([repairs](const QString& column) { return repairs->current(column); });
     m_repairId = repairs->current(QStringLiteral("F_ID")).toLongLong();
+    m_rowVersion = repairs->current(RowVersion::column()).toLongLong();
     if (m_opener.chooseOrder) {
         m_orderCode = form.orderCode;
         showCustomerFields(
@@ -436,6 +439,7 @@ void RepairEditor::save()
     context.mode = m_mode;
     context.serviceTypeRequired = m_opener.chooseOrder;
     context.repairId = m_repairId;
+    context.rowVersion = m_rowVersion;
     RepairForm values = form();
     RepairSaver saver(m_data);
     const RepairSaver::Result result = saver.save(context, values, m_opener.parts);
@@ -444,6 +448,10 @@ void RepairEditor::save()
             m_ui->edtWXcode->setFocus();
         else if (result.focus == RepairSaver::Field::ServiceType)
             m_ui->cbbFWtype->setFocus();
+        else if (result.focus == RepairSaver::Field::PartsLine && m_opener.parts) {
+            m_opener.parts->setCurrentRow(result.line);
+            m_ui->DBGridEh1->setFocus();
+        }
         return;
     }
     if (result.outcome != RepairSaver::Outcome::Saved)

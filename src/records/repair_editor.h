@@ -126,6 +126,7 @@ private:
     InfoChooser m_chooseInfo;
     QString m_orderCode;
     qint64 m_repairId = 0;
+    qint64 m_rowVersion = 0; // of the repair as loaded: a save after another workstation's is refused
     RepairForm m_loaded;
     double m_partsCharge = 0;
     bool m_showing = false;

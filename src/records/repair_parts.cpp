@@ -16,6 +16,8 @@ namespace RepairParts {
 
 SqlStatement ofRepair(const QString& repairCode)
 {
+    if (repairCode.isEmpty())
+        return {QStringLiteral("SELECT * FROM t_PJdetail WHERE 1 = 0"), {}};
     return {QStringLiteral("SELECT * FROM t_PJdetail WHERE F_WXcode = ? ORDER BY F_ID"), {repairCode}};
 }
 
@@ -51,6 +53,11 @@ int appendLine(RecordSet& parts, const QString& repairCode)
     parts.setValue(row, kTotal, 0.0);
     parts.setValue(row, QStringLiteral("F_IFshouFei"), false);
     return row;
+}
+
+int firstEmptyLine(RecordSet& parts)
+{
+    return parts.firstPendingRowWithout({QStringLiteral("F_code"), QStringLiteral("F_name")});
 }
 
 bool setRepairCode(RecordSet& parts, const QString& repairCode)

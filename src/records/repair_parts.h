@@ -10,7 +10,8 @@ class RecordSet;
 // cached record set.
 namespace RepairParts {
 
-// The lines of one repair, in entry order.
+// The lines of one repair, in entry order; none for an empty code (a new repair: it never reads
+// lines by the code it expects to take, since another workstation may store that code first).
 SqlStatement ofRepair(const QString& repairCode);
 // The names the 配件名称 column offers: the 'pjname' code list.
 SqlStatement nameSource();
@@ -19,6 +20,8 @@ SqlStatement nameSource();
 double amountSum(RecordSet& parts);
 // A new line under the repair code: one piece at no price, not charged. Returns its row, or -1.
 int appendLine(RecordSet& parts, const QString& repairCode);
+// The first line the save would write with neither part code nor name, or -1.
+int firstEmptyLine(RecordSet& parts);
 // Every line takes the repair code (the one the save stores the repair under).
 bool setRepairCode(RecordSet& parts, const QString& repairCode);
 // 金额 = 单价 × 数量 of the row.

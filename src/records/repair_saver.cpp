@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "records/repair_parts.h"
 
 RepairSaver::RepairSaver(DataModule& data) : m_data(data) {}
@@ -15,19 +16,28 @@ RepairSaver::Result RepairSaver::save(const Context& context, RepairForm& form, 
     RepairForm values = form.trimmed();
     if (values.repairCode.isEmpty()) {
         m_data.messenger().info(codeMissingMessage());
-        return {Outcome::Refused, Field::RepairCode, {}, 0};
+        return {Outcome::Refused, Field::RepairCode};
     }
     if (context.serviceTypeRequired && values.serviceType.isEmpty()) {
         m_data.messenger().info(serviceTypeMissingMessage());
-        return {Outcome::Refused, Field::ServiceType, {}, 0};
+        return {Outcome::Refused, Field::ServiceType};
     }
     const bool withParts = parts && parts->isOpen();
+    if (withParts) {
+        const int empty = RepairParts::firstEmptyLine(*parts);
+        if (empty >= 0) {
+            m_data.messenger().info(emptyLineMessage(empty + 1));
+            return {Outcome::Refused, Field::PartsLine, empty};
+        }
+    }
     values.partsCharge = withParts ? RepairParts::amountSum(*parts) : 0.0;
     values.total = values.partsCharge + values.serviceFee;
 
     Database& db = m_data.db();
     QString error;
     std::optional<QString> code;
+    std::optional<qint64> version;
+    bool stale = false;
     qint64 id = context.repairId;
     {
         Transaction transaction(db);
@@ -42,26 +52,33 @@ RepairSaver::Result RepairSaver::save(const Context& context, RepairForm& form, 
             code = CodeAllocator::writeWithFreeCode(
                 db, values.repairCode, maxCodeQuery(), codeWidth,
                 [&](const QString& candidate) {
-                    return write(context, values, withParts ? parts : nullptr, candidate, &id, &error);
+                    return write(context, values, withParts ? parts : nullptr, candidate, &id, &stale,
+                                 &error);
                 },
                 &error);
         }
-        if (!code || !transaction.commit())
+        if (code)
+            version = RowVersion::stored(db, QStringLiteral("t_WXrec"), id);
+        if (!code || !version || !transaction.commit())
             code.reset();
+    }
+    if (stale) {
+        m_data.messenger().error(RowVersion::staleMessage());
+        return {Outcome::Refused, Field::None};
     }
     if (!code) {
         m_data.messenger().error(saveFailedMessage());
-        return {Outcome::Failed, Field::None, {}, 0};
+        return {Outcome::Failed, Field::None};
     }
     if (withParts)
         parts->acceptUpdates();
     values.repairCode = *code;
     form = values;
-    return {Outcome::Saved, Field::None, *code, id};
+    return {Outcome::Saved, Field::None, -1, *code, id, *version};
 }
 
 bool RepairSaver::write(const Context& context, RepairForm& form, RecordSet* parts, const QString& code,
-                        qint64* id, QString* error)
+                        qint64* id, bool* stale, QString* error)
 {
     Database& db = m_data.db();
     form.repairCode = code;
@@ -74,11 +91,19 @@ bool RepairSaver::write(const Context& context, RepairForm& form, RecordSet* par
             return false;
         }
         *id = *inserted;
-    } else if (!db.update(QStringLiteral("t_WXrec"), form.columnValues(), QStringLiteral("F_ID"),
-                          context.repairId)) {
-        if (error)
-            *error = db.lastError();
-        return false;
+    } else {
+        switch (RowVersion::update(db, QStringLiteral("t_WXrec"), form.columnValues(), context.repairId,
+                                   context.rowVersion)) {
+        case RowVersion::Update::Done:
+            break;
+        case RowVersion::Update::Stale:
+            *stale = true;
+            return false;
+        case RowVersion::Update::Failed:
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
     }
     if (!parts)
         return true;

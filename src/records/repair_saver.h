@@ -14,7 +14,8 @@ class RecordSet;
 //   - a new repair takes the code shown, or silently the next free one when another
 //     workstation took it meanwhile; its parts lines carry the code it was stored under;
 //   - the parts charge is the sum of the lines' amounts (0 without lines), and the total
-//     charge the parts charge plus the service fee.
+//     charge the parts charge plus the service fee;
+//   - a repair changed by another workstation since it was loaded is not written.
 // On any failure the transaction rolls back, the parts keep their cached edits and the window
 // keeps its input.
 class RepairSaver {
@@ -23,17 +24,21 @@ public:
         RepairEditMode mode = RepairEditMode::New;
         // The management window's editor insists on a service category.
         bool serviceTypeRequired = false;
-        // Edit: the repair being changed.
+        // Edit: the repair being changed and the row version it was loaded with; a save after
+        // another workstation changed it is refused with RowVersion::staleMessage().
         qint64 repairId = 0;
+        qint64 rowVersion = 0;
     };
     enum class Outcome { Saved, Refused, Failed };
     // The control to focus after a refusal.
-    enum class Field { None, RepairCode, ServiceType };
+    enum class Field { None, RepairCode, ServiceType, PartsLine };
     struct Result {
         Outcome outcome = Outcome::Failed;
         Field focus = Field::None;
-        QString code; // the repair code it was stored under
+        int line = -1; // Field::PartsLine: the row of the parts line
+        QString code;  // the repair code it was stored under
         qint64 id = 0;
+        qint64 rowVersion = 0; // the row version it was stored with
     };
 
     explicit RepairSaver(DataModule& data);
@@ -45,6 +50,11 @@ public:
     static QString codeMissingMessage() { return QStringLiteral("当前维修单号不能为空！"); }
     static QString serviceTypeMissingMessage() { return QStringLiteral("当前维修服务类别不能为空！"); }
     static QString saveFailedMessage() { return QStringLiteral("保存失败，请检测数据库连接！"); }
+    // A parts line (numbered from 1) with neither part code nor name.
+    static QString emptyLineMessage(int line)
+    {
+        return QStringLiteral("配件明细第%1行没有配件编号和名称，请填写或删除该行！").arg(line);
+    }
 
     // The query whose greatest numeric code the next repair code follows, and the code's width.
     static QString maxCodeQuery();
@@ -52,7 +62,7 @@ public:
 
 private:
     bool write(const Context& context, RepairForm& form, RecordSet* parts, const QString& code, qint64* id,
-               QString* error);
+               bool* stale, QString* error);
 
     DataModule& m_data;
 };

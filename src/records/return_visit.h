@@ -22,6 +22,8 @@ struct ReturnVisit {
     QString content;     // F_memo1, what the customer said
     QString result;      // F_memo2, how it was handled
     QString chargeNotes; // F_memo3
+    // The row version the visit was read with (0 for a new one).
+    qint64 rowVersion = 0;
 
     // A new visit: today, nothing chosen, zero amounts.
     static ReturnVisit newVisit(const QDate& today);

@@ -7,6 +7,7 @@
 #include "data/messenger.h"
 #include "data/number_format.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "records/code_list_source.h"
 #include "records/return_visit_store.h"
 #include "widgets/combo_items.h"
@@ -222,10 +223,14 @@ bool ReturnVisitEditor::save()
             return false;
         id = m_visits.current(QStringLiteral("F_ID")).toLongLong();
     }
+    ReturnVisit values = visit();
+    if (id)
+        values.rowVersion = m_visits.current(RowVersion::column()).toLongLong();
     QString error;
-    const auto written = ReturnVisitStore::save(m_data.db(), m_orderCode, visit(), id, &error);
+    bool stale = false;
+    const auto written = ReturnVisitStore::save(m_data.db(), m_orderCode, values, id, &error, &stale);
     if (!written) {
-        m_data.messenger().error(ReturnVisitStore::saveFailedMessage());
+        m_data.messenger().error(stale ? RowVersion::staleMessage() : ReturnVisitStore::saveFailedMessage());
         return false;
     }
     m_savedAny = true;

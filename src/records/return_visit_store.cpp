@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/record_set.h"
+#include "data/row_version.h"
 #include "data/sql_value.h"
 
 #include <QSqlQuery>
@@ -31,11 +32,12 @@ ReturnVisit ReturnVisitStore::fromRow(const RecordSet& visits, int row)
     visit.content = text(QStringLiteral("F_memo1"));
     visit.result = text(QStringLiteral("F_memo2"));
     visit.chargeNotes = text(QStringLiteral("F_memo3"));
+    visit.rowVersion = visits.value(row, RowVersion::column()).toLongLong();
     return visit;
 }
 
 std::optional<qint64> ReturnVisitStore::save(Database& db, const QString& orderCode, const ReturnVisit& visit,
-                                             std::optional<qint64> id, QString* error)
+                                             std::optional<qint64> id, QString* error, bool* stale)
 {
     SqlValues values = {
         {QStringLiteral("F_code"), orderCode},
@@ -68,20 +70,16 @@ std::optional<qint64> ReturnVisitStore::save(Database& db, const QString& orderC
             return fail(db.lastError());
         written = *inserted;
     } else {
-        QStringList assignments;
-        QVariantList bound;
-        for (const auto& [name, value] : values) {
-            assignments << name + QStringLiteral(" = ?");
-            bound << value;
-        }
-        bound << *id;
-        auto query = db.exec(
-            QStringLiteral("UPDATE t_HFrec SET %1 WHERE F_ID = ?").arg(assignments.join(", ")), bound);
-        if (!query)
+        switch (RowVersion::update(db, QStringLiteral("t_HFrec"), values, *id, visit.rowVersion)) {
+        case RowVersion::Update::Done:
+            break;
+        case RowVersion::Update::Stale:
+            if (stale)
+                *stale = true;
+            return fail(RowVersion::staleMessage());
+        case RowVersion::Update::Failed:
             return fail(db.lastError());
-        // Another workstation may have deleted the visit since the list was read.
-        if (query->numRowsAffected() == 0)
-            return fail(QStringLiteral("the return visit %1 no longer exists").arg(*id));
+        }
         written = *id;
     }
     if (!transaction.commit())

@@ -17,10 +17,12 @@ public:
     static ReturnVisit fromRow(const RecordSet& visits, int row);
 
     // Writes the visit under the order code in one transaction: a new row when `id` is empty,
-    // otherwise the row with that F_ID. The F_ID written, or nothing when the write failed or
-    // the row no longer exists; nothing is written then and `error` says why.
+    // otherwise the row with that F_ID while it still has the visit's row version. The F_ID
+    // written, or nothing when the write failed; nothing is written then and `error` says why.
+    // `stale` tells that the row was changed or deleted by another workstation since it was read.
     static std::optional<qint64> save(Database& db, const QString& orderCode, const ReturnVisit& visit,
-                                      std::optional<qint64> id, QString* error = nullptr);
+                                      std::optional<qint64> id, QString* error = nullptr,
+                                      bool* stale = nullptr);
 
     // Code list types of the editor's drop-down lists.
     static QString employeeType() { return QStringLiteral("hfemp"); }

@@ -196,6 +196,26 @@ TEST_P(SchemaTest, UpgradeSeedsTheStatisticsGridsAnOlderDatabaseLacksAndKeepsSav
     EXPECT_EQ(db().scalar("select F_Caption from cfg_Grid where F_name = 'hfdetailtj'")->toString(), "日期");
 }
 
+// An older database gains the row versions, and its completed orders count as having taken their
+// stock, as deleting them always assumed.
+TEST_P(SchemaTest, UpgradeAddsRowVersionsAndMarksCompletedOrdersAsHavingTakenStock)
+{
+    ASSERT_TRUE(db().exec("DROP VIEW v_wxrec")); // it names every repair column
+    for (const char* table : {"t_client", "t_HFrec", "t_WXrec", "t_goods", "OperList", "PartList"})
+        ASSERT_TRUE(db().exec(QString("ALTER TABLE %1 DROP COLUMN F_rowVersion").arg(table))) << table;
+    ASSERT_TRUE(db().exec("ALTER TABLE t_client DROP COLUMN F_stockTaken"));
+    ASSERT_TRUE(db().insert("t_client", {{"F_code", "00000001"}, {"F_status", "已服务"}}));
+    ASSERT_TRUE(db().insert("t_client", {{"F_code", "00000002"}, {"F_status", "正在服务"}}));
+    ASSERT_TRUE(db().exec("update cfg_Version set F_Version = 7"));
+    QString error;
+    ASSERT_TRUE(Schema::upgrade(db(), &error)) << error.toStdString();
+    EXPECT_EQ(count("select count(*) from t_client where F_stockTaken = ? and F_rowVersion = 0", {true}), 1);
+    EXPECT_EQ(count("select count(*) from t_client where F_code = '00000001' and F_stockTaken = ?", {true}),
+              1);
+    EXPECT_EQ(count("select count(*) from OperList where F_rowVersion = 0"),
+              count("select count(*) from OperList"));
+}
+
 INSTANTIATE_ENGINES(SchemaTest);
 
 TEST(SchemaCatalogue, ColumnTypesByNameAloneOnlyWhenEveryTableAgrees)

@@ -161,4 +161,30 @@ TEST_P(GoodsSaverTest, EditOfAnArticleDeletedMeanwhileFails)
     EXPECT_EQ(countRows(db(), "t_goods"), 0);
 }
 
+// Two workstations opened the article; the second save would put back what the first changed.
+TEST_P(GoodsSaverTest, AnArticleChangedElsewhereSinceItWasLoadedIsNotOverwritten)
+{
+    const qint64 id = addArticle(db(), {"000001", "a", "", ""});
+    auto mine = GoodsStore::load(db(), id);
+    auto theirs = GoodsStore::load(db(), id);
+    ASSERT_TRUE(mine && theirs);
+    theirs->price1 = 1999;
+    ASSERT_EQ(GoodsSaver(db(), messenger).save({GoodsEditMode::Edit}, *theirs).outcome, Outcome::Saved);
+    // The saved record carries the stored version: the same window may save again.
+    theirs->price1 = 1899;
+    ASSERT_EQ(GoodsSaver(db(), messenger).save({GoodsEditMode::Edit}, *theirs).outcome, Outcome::Saved);
+
+    mine->name = "改名";
+    const auto result = GoodsSaver(db(), messenger).save({GoodsEditMode::Edit}, *mine);
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    ASSERT_EQ(messenger.count(), 1);
+    EXPECT_EQ(messenger.messages().first().text, "该记录已被其他用户修改，请重新打开后再保存！");
+    EXPECT_EQ(messenger.messages().first().kind, Messenger::Error);
+    EXPECT_EQ(mine->name, "改名");
+    auto stored = GoodsStore::load(db(), id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name, "a");
+    EXPECT_DOUBLE_EQ(stored->price1, 1899);
+}
+
 INSTANTIATE_ENGINES(GoodsSaverTest);

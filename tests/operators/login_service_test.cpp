@@ -162,6 +162,21 @@ TEST_P(LoginServiceTest, ADisabledOperatorCannotLogIn)
     EXPECT_EQ(service.submit("731", ""), Outcome::Accepted);
 }
 
+// The name was found, then reading the password failed: the failed read must not count as an
+// empty password (the system operator's, here) and let anyone in.
+TEST_P(LoginServiceTest, AFailedPasswordReadRefusesTheLogin)
+{
+    loginAs731();
+    ASSERT_TRUE(db().exec("ALTER TABLE OperList RENAME COLUMN F_PassWord TO F_PassWordGone"));
+    LoginService service(*data, Mode::FirstLogin);
+    for (const char* code : {"731", "007"}) {
+        EXPECT_EQ(service.submit(code, ""), Outcome::ReadFailed) << code;
+        EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
+    }
+    EXPECT_EQ(service.failures(), 0);
+    EXPECT_EQ(data->login().operatorCode, "731"); // unchanged: nobody logged in
+}
+
 TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
 {
     config.setValue("config", "CurImeName", "中文 - 微软拼音");

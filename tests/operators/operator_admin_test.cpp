@@ -268,6 +268,38 @@ TEST_P(OperatorAdminTest, EditingKeepsTheStoredPasswordUnlessItIsReset)
     EXPECT_TRUE(PasswordHash::verify(column("OperList", "F_PassWord", "007").toString(), "新的"));
 }
 
+// Two administrators opened the same operator or role; the later save of the first to open is
+// refused instead of undoing the other's change.
+TEST_P(OperatorAdminTest, AnOperatorOrRoleChangedElsewhereSinceItWasLoadedIsNotOverwritten)
+{
+    OperatorStore operators(data());
+    auto mine = operators.load("007");
+    auto theirs = operators.load("007");
+    ASSERT_TRUE(mine && theirs);
+    theirs->disabled = true;
+    ASSERT_EQ(operators.save(AdminMode::Edit, *theirs).outcome, Outcome::Saved);
+    theirs->description = "again";
+    ASSERT_EQ(operators.save(AdminMode::Edit, *theirs).outcome, Outcome::Saved);
+    mine->description = "组长";
+    EXPECT_EQ(operators.save(AdminMode::Edit, *mine).outcome, Outcome::Failed);
+    EXPECT_TRUE(column("OperList", "F_Flag", "007").toBool());
+    EXPECT_EQ(column("OperList", "F_Mem", "007").toString(), "again");
+
+    RoleStore roles(data());
+    auto myRole = roles.load("R1");
+    auto theirRole = roles.load("R1");
+    ASSERT_TRUE(myRole && theirRole);
+    theirRole->grantedCodes = {"201"};
+    ASSERT_EQ(roles.save(AdminMode::Edit, *theirRole).outcome, Outcome::Saved);
+    myRole->name = "店长";
+    EXPECT_EQ(roles.save(AdminMode::Edit, *myRole).outcome, Outcome::Failed);
+    EXPECT_EQ(column("PartList", "F_Name", "R1").toString(), "店员");
+    EXPECT_EQ(rows("PartLimit", "F_PartCode = ?", {"R1"}), 1);
+
+    EXPECT_EQ(shown(), (QStringList{"3:该记录已被其他用户修改，请重新打开后再保存！",
+                                    "3:该记录已被其他用户修改，请重新打开后再保存！"}));
+}
+
 TEST_P(OperatorAdminTest, ADisabledRoleIsNotOfferedButItsOperatorsKeepIt)
 {
     OperatorStore store(data());

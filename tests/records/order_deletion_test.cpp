@@ -20,10 +20,13 @@ protected:
         addGoods("G2", 20);
     }
 
+    // A completed order took its stock when it was completed.
     qint64 addOrder(const QString& code, const QString& status)
     {
-        const auto id =
-            db().insert("t_client", {{"F_code", code}, {"F_client", "顾客" + code}, {"F_status", status}});
+        const auto id = db().insert("t_client", {{"F_code", code},
+                                                 {"F_client", "顾客" + code},
+                                                 {"F_status", status},
+                                                 {"F_stockTaken", status == "已服务"}});
         EXPECT_TRUE(id.has_value()) << db().lastError().toStdString();
         return id.value_or(0);
     }
@@ -188,7 +191,7 @@ TEST_P(OrderDeletionTest, StatusIsReadFromTheDatabaseNotFromAStaleList)
     // The list still says 正在服务; another workstation has completed the order meanwhile.
     const qint64 order = addOrder("00000001", "正在服务");
     addLine("00000001", "G1", 4);
-    ASSERT_TRUE(db().exec("UPDATE t_client SET F_status = '已服务'"));
+    ASSERT_TRUE(db().exec("UPDATE t_client SET F_status = '已服务', F_stockTaken = ?", {true}));
     ASSERT_TRUE(db().exec("UPDATE t_goods SET F_amount = F_amount - 4 WHERE F_code = 'G1'"));
     ASSERT_TRUE(OrderDeletion::deleteOrder(db(), order));
     EXPECT_DOUBLE_EQ(stock("G1"), 10);
@@ -254,9 +257,10 @@ TEST_P(OrderDeletionTest, GoodsLineOfACompletedOrderStays)
 
 TEST_P(OrderDeletionTest, WorksWhileAListIsStillBeingRead)
 {
-    ASSERT_TRUE(
-        db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                  "INSERT INTO t_client (F_code, F_status) SELECT 'C' || (1000 + i), '已服务' FROM n"));
+    ASSERT_TRUE(db().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO t_client (F_code, F_status, F_stockTaken) SELECT 'C' || (1000 + i), '已服务', ? FROM n",
+        {true}));
     addLine("C1001", "G1", 3);
     RecordSet list;
     list.setChunkSize(100);

@@ -1,5 +1,6 @@
 #include "app/ini_file.h"
 #include "data/data_module.h"
+#include "data/row_version.h"
 #include "data/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "goods/goods_lookup.h"
@@ -64,9 +65,10 @@ protected:
         return saver.save(context, form, lines);
     }
 
+    // An editor that loaded the order just now, with its row version.
     OrderSaver::Context editing(OrderEditMode mode, qint64 id, const QString& code)
     {
-        return {mode, false, id, code};
+        return {mode, false, id, code, RowVersion::stored(db(), "t_client", id).value_or(0)};
     }
 
     OrderForm loaded(qint64 id)
@@ -352,11 +354,14 @@ TEST_P(OrderSaverTest, TwoWindowsCompletingTheSameOrderLowerStockOnce)
 {
     const qint64 id = addOrder(db(), "00000005", {{"F_status", "正在服务"}, {"F_FWemp", "刘师傅"}});
     addLine(db(), "00000005", "000002", 1);
-    // Both were opened while the order was in service.
+    // Both were opened while the order was in service: the later save is refused.
     OrderForm first = loaded(id);
     OrderForm second = loaded(id);
-    ASSERT_EQ(save(editing(OrderEditMode::Complete, id, "00000005"), first).outcome, Outcome::Saved);
-    ASSERT_EQ(save(editing(OrderEditMode::Complete, id, "00000005"), second).outcome, Outcome::Saved);
+    const OrderSaver::Context firstContext = editing(OrderEditMode::Complete, id, "00000005");
+    const OrderSaver::Context secondContext = editing(OrderEditMode::Complete, id, "00000005");
+    ASSERT_EQ(save(firstContext, first).outcome, Outcome::Saved);
+    EXPECT_EQ(save(secondContext, second).outcome, Outcome::Refused);
+    EXPECT_EQ(messenger.texts(), QStringList{RowVersion::staleMessage()});
     EXPECT_DOUBLE_EQ(stock(db(), "000002"), 3);
 }
 
