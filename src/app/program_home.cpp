@@ -5,6 +5,7 @@
 #include "print/template_installer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -121,11 +122,28 @@ ConnectionSettings connectionSettings(const IniFile& config, const QString& home
     return s;
 }
 
+QString openedMarkerPath(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("database-opened.txt"));
+}
+
 DatabaseOpener::Result openDatabase(Database& db, const IniFile& config, const QString& home, QString* error)
 {
     const ConnectionSettings settings = connectionSettings(config, home);
-    const bool create = settings.engine == ConnectionSettings::Engine::Postgres || usesDefaultFolder(config);
-    return DatabaseOpener::open(db, settings, create, error);
+    const QString marker = openedMarkerPath(home);
+    const bool firstStart = !QFileInfo::exists(marker);
+    const bool create =
+        settings.engine == ConnectionSettings::Engine::Postgres || (usesDefaultFolder(config) && firstStart);
+    const DatabaseOpener::Result result = DatabaseOpener::open(db, settings, create, error);
+    const bool opened = result == DatabaseOpener::Result::Opened || result == DatabaseOpener::Result::Created;
+    if (opened && firstStart && settings.engine == ConnectionSettings::Engine::Sqlite) {
+        // Best effort: a home that cannot take the note only loses this protection.
+        QFile note(marker);
+        if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            note.write("The database of this program home has been opened. When it is missing at a later "
+                       "start, the program asks for its folder instead of creating an empty one.\n");
+    }
+    return result;
 }
 
 } // namespace ProgramHome

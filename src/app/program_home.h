@@ -44,8 +44,12 @@ bool storeDatabaseFolder(IniFile& config, const QString& folder);
 // PostgreSQL server named by the keys engine, pghost, pgport, pgdatabase, pguser, pgpassword.
 ConnectionSettings connectionSettings(const IniFile& config, const QString& home);
 
-// Opens the database the settings name. A new shop starts with an empty database in the default
-// folder (or an empty server database); anywhere else a missing file means the folder is wrong.
+// Opens the database the settings name. Only the very first start of a home creates an empty
+// database, in the default folder (or fills an empty server database); once a home has opened
+// its database, a missing file means the folder moved, a drive is not connected or the settings
+// were lost, and nothing is created. On failure `error` says why in words for the shop's staff.
 DatabaseOpener::Result openDatabase(Database& db, const IniFile& config, const QString& home, QString* error);
+// The file that marks a home whose database has been opened at least once.
+QString openedMarkerPath(const QString& home);
 
 } // namespace ProgramHome

@@ -8,6 +8,7 @@
 #include "data/messenger.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -57,6 +58,7 @@ bool Startup::connect()
         const auto result = ProgramHome::openDatabase(m_db, m_config, m_home, &error);
         if (result == DatabaseOpener::Result::Opened || result == DatabaseOpener::Result::Created) {
             showSplash(QStringLiteral("连接成功，正在登录 ..."));
+            warnAboutFile();
             return true;
         }
         m_splash.reset();
@@ -66,9 +68,20 @@ bool Startup::connect()
                 return false;
             continue;
         }
+        // Say why before asking for the folder: a shop that sees only a file dialog may well
+        // point it at an empty folder and start typing into a new database.
+        m_messenger.warning(error + QStringLiteral("\n\n") + chooseFolderHint());
         if (!chooseDatabaseFolder(nullptr, m_config, m_home, m_chooser))
             return false;
     }
+}
+
+void Startup::warnAboutFile()
+{
+    if (m_db.isReadOnly())
+        m_messenger.warning(readOnlyMessage().arg(QDir::toNativeSeparators(m_db.settings().sqliteFile)));
+    else if (m_db.onNetworkFolder())
+        m_messenger.warning(networkFolderMessage().arg(QDir::toNativeSeparators(m_db.settings().sqliteFile)));
 }
 
 bool Startup::chooseDatabaseFolder(QWidget* parent, IniFile& config, const QString& home, const FileChooser& chooser)

@@ -38,8 +38,28 @@ public:
                                      const FileChooser& chooser = defaultFileChooser());
     static FileChooser defaultFileChooser();
 
+    // Shown before the folder dialog, below the reason the database did not open.
+    static QString chooseFolderHint()
+    {
+        return QStringLiteral("请在接下来的窗口中选择数据库文件 Merisk.db 所在的文件夹。");
+    }
+    static QString readOnlyMessage()
+    {
+        return QStringLiteral("数据库文件 %1 是只读的：可以查看数据，但不能保存任何修改。\n"
+                              "请检查文件及其所在文件夹的写入权限。");
+    }
+    static QString networkFolderMessage()
+    {
+        return QStringLiteral("数据库文件 %1 位于网络文件夹中。\n"
+                              "多台电脑同时使用同一个数据库文件并不安全，数据可能损坏；"
+                              "多个工作站请使用 PostgreSQL 数据库服务器模式（见说明文件 README 中“Using a "
+                              "PostgreSQL server”一节）。");
+    }
+
 private:
     void showSplash(const QString& text);
+    // The warnings an opened file deserves: read-only, or in a network folder.
+    void warnAboutFile();
 
     Database& m_db;
     IniFile& m_config;

@@ -1,11 +1,13 @@
 #include "data/database.h"
 
+#include "data/database_file.h"
 #include "data/postgres_dialect.h"
 #include "data/sqlite_dialect.h"
 
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QStringList>
 
@@ -28,10 +30,18 @@ bool Database::open(const ConnectionSettings& settings)
 {
     close();
     m_settings = settings;
-    if (settings.engine == ConnectionSettings::Engine::Postgres)
+    m_readOnly = false;
+    m_networkFolder = false;
+    if (settings.engine == ConnectionSettings::Engine::Postgres) {
         m_dialect = std::make_unique<PostgresDialect>();
-    else
-        m_dialect = std::make_unique<SqliteDialect>();
+    } else {
+        m_readOnly = DatabaseFile::isReadOnly(settings.sqliteFile);
+        m_networkFolder = DatabaseFile::onNetworkFileSystem(QFileInfo(settings.sqliteFile).absolutePath());
+        using Journal = SqliteDialect::Journal;
+        m_dialect = std::make_unique<SqliteDialect>(m_readOnly        ? Journal::Unchanged
+                                                    : m_networkFolder ? Journal::Rollback
+                                                                      : Journal::WriteAheadLog);
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     if (!db.isValid()) {
@@ -50,7 +60,8 @@ bool Database::open(const ConnectionSettings& settings)
         db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     } else {
         db.setDatabaseName(settings.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     if (!db.open()) {
         setError(db.lastError());

@@ -32,6 +32,10 @@ public:
     bool isOpen() const;
 
     const ConnectionSettings& settings() const { return m_settings; }
+    // An SQLite file the program may not write: open for reading only.
+    bool isReadOnly() const { return m_readOnly; }
+    // An SQLite file on a network file system: open in rollback-journal mode.
+    bool onNetworkFolder() const { return m_networkFolder; }
     const Dialect& dialect() const { return *m_dialect; }
     QSqlDatabase connection() const;
     // A query on this connection, set up for the engine: forward-only where reading rows does
@@ -85,6 +89,8 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     QSqlError m_lastError;
     bool m_inTransaction = false;
+    bool m_readOnly = false;
+    bool m_networkFolder = false;
 };
 
 // Rolls back on destruction unless committed; one level only.

@@ -5,8 +5,8 @@
 class Database;
 struct ConnectionSettings;
 
-// Opens the program's database: checks that it is one of ours, brings an older schema up
-// to date, and creates a new database where asked to.
+// Opens the program's database: checks that it is one of ours before changing anything in it,
+// brings an older schema up to date, and creates a new database where asked to.
 namespace DatabaseOpener {
 
 enum class Result {
@@ -17,8 +17,11 @@ enum class Result {
     NotOurs,     // not a database of this program, damaged, or written by a newer version
 };
 
-// `createIfMissing`: create an empty database when the SQLite file does not exist (the default
-// folder on first start) or the server database holds no tables at all.
+// `createIfMissing`: create an empty database when the SQLite file does not exist (the first
+// start of a program home) or the server database holds no tables at all. An SQLite file is
+// left untouched unless it is a database of this program, no newer than it: a zero-byte file,
+// another program's file or a damaged one is refused before the connection changes anything.
+// On failure `error` says why in words for the shop's staff.
 Result open(Database& db, const ConnectionSettings& settings, bool createIfMissing, QString* error);
 
 // Creates a new database with the schema and its seed rows where `settings` point: an SQLite

@@ -47,9 +47,21 @@ QStringList SqliteDialect::schemaPreamble() const
 
 QStringList SqliteDialect::sessionSetup() const
 {
-    // WAL lets readers and one writer work at once; a second instance waits instead of failing.
-    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA busy_timeout=10000"),
-            QStringLiteral("PRAGMA case_sensitive_like=OFF")};
+    QStringList setup = {QStringLiteral("PRAGMA busy_timeout=10000"),
+                         QStringLiteral("PRAGMA case_sensitive_like=OFF")};
+    switch (m_journal) {
+    case Journal::WriteAheadLog:
+        // WAL lets readers and one writer work at once; a second instance waits instead of failing.
+        setup.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
+        break;
+    case Journal::Rollback:
+        // The write-ahead log's shared memory does not work across machines.
+        setup.prepend(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        break;
+    case Journal::Unchanged:
+        break;
+    }
+    return setup;
 }
 
 QStringList SqliteDialect::sessionPresence() const

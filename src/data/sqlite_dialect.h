@@ -4,6 +4,13 @@
 
 class SqliteDialect final : public Dialect {
 public:
+    enum class Journal {
+        WriteAheadLog, // readers and one writer at once, for workstations on one machine
+        Rollback,      // a file on a network file system, where the write-ahead log is unsafe
+        Unchanged,     // a read-only file: nothing may be written to it, its journal mode neither
+    };
+    explicit SqliteDialect(Journal journal = Journal::WriteAheadLog) : m_journal(journal) {}
+
     Kind kind() const override { return Kind::Sqlite; }
     QString driverName() const override;
     QString columnType(ColumnType type, int width) const override;
@@ -29,4 +36,7 @@ public:
     QStringList bulkLoadSetup() const override;
     QStringList bulkLoadFinish() const override;
     QVariant fromStorage(const QVariant& value, ColumnType type) const override;
+
+private:
+    Journal m_journal;
 };

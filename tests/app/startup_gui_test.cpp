@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,12 +73,15 @@ TEST_F(StartupTest, FirstStartCreatesAnEmptyDatabaseInTheDefaultFolder)
     EXPECT_EQ(messenger.count(), 0);
 }
 
-TEST_F(StartupTest, MissingFolderAsksAndCancelEndsWithoutMessage)
+TEST_F(StartupTest, MissingFolderSaysWhyThenAsksAndCancelEnds)
 {
     config.setValue("config", "ds", QDir(home.path()).filePath("nowhere"));
     EXPECT_FALSE(connect());
     EXPECT_EQ(chooser.startFolders, QStringList{home.path()});
-    EXPECT_EQ(messenger.count(), 0);
+    ASSERT_EQ(messenger.count(), 1);
+    EXPECT_EQ(messenger.messages().first().kind, Messenger::Warning);
+    EXPECT_TRUE(messenger.lastText().startsWith("找不到数据库文件")) << messenger.lastText().toStdString();
+    EXPECT_TRUE(messenger.lastText().endsWith(Startup::chooseFolderHint()));
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(QDir(QDir(home.path()).filePath("nowhere")).exists()) << "nothing is created outside the default";
 }
@@ -107,7 +114,101 @@ TEST_F(StartupTest, DialogRepeatsUntilAUsableFolderOrCancel)
     EXPECT_FALSE(connect());
     EXPECT_EQ(chooser.startFolders.size(), 3);
     EXPECT_EQ(IniFile(config.path()).value("config", "ds"), damaged + "/");
-    EXPECT_EQ(messenger.count(), 0);
+    // Each time the reason comes first: missing, missing again, not a database of this program.
+    ASSERT_EQ(messenger.count(), 3);
+    EXPECT_TRUE(messenger.texts().at(1).startsWith("找不到数据库文件"));
+    EXPECT_TRUE(messenger.texts().at(2).contains("不是本程序的数据库"))
+        << messenger.texts().at(2).toStdString();
+}
+
+// Once a home has opened its database, a missing file is never replaced by an empty one: the
+// folder moved, the drive is not connected, or config.ini was set aside and with it `ds`.
+TEST_F(StartupTest, AMissingDatabaseAfterTheFirstStartIsNotCreatedAgain)
+{
+    ASSERT_TRUE(connect());
+    db.close();
+    const QString file = QDir(home.path()).filePath("data/Merisk.db");
+    for (const QString& suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + suffix);
+    QFile::remove(config.path());
+
+    EXPECT_FALSE(connect());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(chooser.startFolders.size(), 1);
+    ASSERT_EQ(messenger.count(), 1);
+    EXPECT_TRUE(messenger.lastText().contains(QDir::toNativeSeparators(file)))
+        << messenger.lastText().toStdString();
+}
+
+// A file that is not a database of this program is left exactly as it was, journal mode
+// included, and the reason says what it is.
+TEST_F(StartupTest, FilesThatAreNotOurDatabaseAreLeftByteIdentical)
+{
+    const QString folder = QDir(home.path()).filePath("data");
+    const QString file = QDir(folder).filePath("Merisk.db");
+    const auto writeForeignDatabase = [&] {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+            other.setDatabaseName(file);
+            ASSERT_TRUE(other.open());
+            QSqlQuery query(other);
+            ASSERT_TRUE(query.exec("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
+            ASSERT_TRUE(query.exec("INSERT INTO customers (name) VALUES ('Ann')"));
+        }
+        QSqlDatabase::removeDatabase("foreign");
+    };
+    const auto writeNewerDatabase = [&] {
+        makeDatabase(folder);
+        Database ours;
+        ConnectionSettings s;
+        s.sqliteFile = file;
+        ASSERT_TRUE(ours.open(s));
+        ASSERT_TRUE(ours.exec("UPDATE cfg_Version SET F_Version = ?", {Schema::currentVersion() + 1}));
+        ASSERT_TRUE(ours.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"zero bytes", [&] { QFile(file).open(QIODevice::WriteOnly); }, "是空的"},
+        {"text",
+         [&] {
+             QFile text(file);
+             text.open(QIODevice::WriteOnly);
+             text.write("name,phone\nAnn,123\n");
+         },
+         "不是本程序的数据库"},
+        {"another program's database", writeForeignDatabase, "不是本程序的数据库"},
+        {"a newer version's database", writeNewerDatabase, "较新版本"},
+    };
+    // The home has opened its database before, so nothing may be created either.
+    QFile marker(ProgramHome::openedMarkerPath(home.path()));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        c.write();
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        const QStringList entries = QDir(folder).entryList(QDir::Files);
+        messenger.clear();
+        chooser.startFolders.clear();
+
+        EXPECT_FALSE(connect());
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), entries);
+        ASSERT_EQ(messenger.count(), 1);
+        EXPECT_TRUE(messenger.lastText().contains(QString::fromUtf8(c.reason)))
+            << messenger.lastText().toStdString();
+    }
 }
 
 TEST_F(StartupTest, UnreachableServerOffersARetry)
