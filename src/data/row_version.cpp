@@ -20,7 +20,8 @@ QString staleMessage()
     return QStringLiteral("该记录已被其他用户修改，请重新打开后再保存！");
 }
 
-Update update(Database& db, const QString& table, const SqlValues& values, qint64 id, qint64 loaded)
+bool update(Database& db, const QString& table, const SqlValues& values, qint64 id, qint64 loaded,
+            bool* stale, QString* error)
 {
     QStringList assignments;
     QVariantList bound;
@@ -33,9 +34,17 @@ Update update(Database& db, const QString& table, const SqlValues& values, qint6
     const auto query = db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE F_ID = ? AND %3 = ?")
                                    .arg(table, assignments.join(QStringLiteral(", ")), column()),
                                bound);
-    if (!query)
-        return Update::Failed;
-    return query->numRowsAffected() == 1 ? Update::Done : Update::Stale;
+    if (!query) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    if (query->numRowsAffected() != 1) {
+        if (stale)
+            *stale = true;
+        return false;
+    }
+    return true;
 }
 
 std::optional<qint64> stored(Database& db, const QString& table, qint64 id)

@@ -21,14 +21,11 @@ const QStringList& tables();
 // "该记录已被其他用户修改，请重新打开后再保存！" (an error, kind 3)
 QString staleMessage();
 
-enum class Update {
-    Done,
-    Stale,  // the row changed or vanished since it was loaded; nothing was written
-    Failed, // the statement failed (Database::lastError says why)
-};
-
-// UPDATE `table` SET `values`, version + 1 WHERE F_ID = `id` AND version = `loaded`.
-Update update(Database& db, const QString& table, const SqlValues& values, qint64 id, qint64 loaded);
+// UPDATE `table` SET `values`, version + 1 WHERE F_ID = `id` AND version = `loaded`. False when
+// nothing was written: `stale` is set when the row changed or vanished since it was loaded,
+// otherwise the statement failed and `error` says why.
+bool update(Database& db, const QString& table, const SqlValues& values, qint64 id, qint64 loaded,
+            bool* stale, QString* error);
 // The version of the row as stored now; nothing when the row is gone or the read failed.
 std::optional<qint64> stored(Database& db, const QString& table, qint64 id);
 

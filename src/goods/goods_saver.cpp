@@ -93,16 +93,7 @@ bool GoodsSaver::write(const Context& context, GoodsRecord& record, const QStrin
         return true;
     }
 
-    switch (RowVersion::update(m_db, QStringLiteral("t_goods"), columns, record.id, record.rowVersion)) {
-    case RowVersion::Update::Done:
-        break;
-    case RowVersion::Update::Stale: // changed or deleted meanwhile
-        *stale = true;
-        return false;
-    case RowVersion::Update::Failed:
-        if (error)
-            *error = m_db.lastError();
-        return false;
-    }
-    return true;
+    // Stale also when another workstation deleted the article meanwhile.
+    return RowVersion::update(m_db, QStringLiteral("t_goods"), columns, record.id, record.rowVersion, stale,
+                              error);
 }

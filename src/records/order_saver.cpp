@@ -171,16 +171,9 @@ bool OrderSaver::write(const Context& context, OrderForm& form, RecordSet* lines
             columns.removeFirst(); // F_code: an order stored without a code keeps none
         if (takeStock)
             columns.append({QStringLiteral("F_stockTaken"), true});
-        switch (RowVersion::update(db, QStringLiteral("t_client"), columns, context.orderId,
-                                   context.rowVersion)) {
-        case RowVersion::Update::Done:
-            break;
-        case RowVersion::Update::Stale:
-            *stale = true;
+        if (!RowVersion::update(db, QStringLiteral("t_client"), columns, context.orderId, context.rowVersion,
+                                stale, error))
             return false;
-        case RowVersion::Update::Failed:
-            return failed();
-        }
     }
 
     if (lines && lines->isOpen()) {

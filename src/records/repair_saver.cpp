@@ -92,18 +92,9 @@ bool RepairSaver::write(const Context& context, RepairForm& form, RecordSet* par
         }
         *id = *inserted;
     } else {
-        switch (RowVersion::update(db, QStringLiteral("t_WXrec"), form.columnValues(), context.repairId,
-                                   context.rowVersion)) {
-        case RowVersion::Update::Done:
-            break;
-        case RowVersion::Update::Stale:
-            *stale = true;
+        if (!RowVersion::update(db, QStringLiteral("t_WXrec"), form.columnValues(), context.repairId,
+                                context.rowVersion, stale, error))
             return false;
-        case RowVersion::Update::Failed:
-            if (error)
-                *error = db.lastError();
-            return false;
-        }
     }
     if (!parts)
         return true;

@@ -70,15 +70,13 @@ std::optional<qint64> ReturnVisitStore::save(Database& db, const QString& orderC
             return fail(db.lastError());
         written = *inserted;
     } else {
-        switch (RowVersion::update(db, QStringLiteral("t_HFrec"), values, *id, visit.rowVersion)) {
-        case RowVersion::Update::Done:
-            break;
-        case RowVersion::Update::Stale:
+        bool changedElsewhere = false;
+        QString why;
+        if (!RowVersion::update(db, QStringLiteral("t_HFrec"), values, *id, visit.rowVersion,
+                                &changedElsewhere, &why)) {
             if (stale)
-                *stale = true;
-            return fail(RowVersion::staleMessage());
-        case RowVersion::Update::Failed:
-            return fail(db.lastError());
+                *stale = changedElsewhere;
+            return fail(changedElsewhere ? RowVersion::staleMessage() : why);
         }
         written = *id;
     }
