@@ -465,7 +465,8 @@ TEST_P(MainWindowTest, DetailCommandsRefuseWithTheirMessages)
 TEST_P(MainWindowTest, DeletingACompletedOrderAsksThenReturnsItsStock)
 {
     ASSERT_TRUE(db().insert("t_goods", {{"F_code", "G1"}, {"F_name", "冰箱"}, {"F_amount", 10.0}}));
-    addOrder("00000001", {{"F_status", "已服务"}, {"F_client", "王小明"}});
+    // Completed through the program, which took the stock.
+    addOrder("00000001", {{"F_status", "已服务"}, {"F_client", "王小明"}, {"F_stockTaken", true}});
     addLine("00000001", {{"F_HPcode", "G1"}, {"F_amount", 3.0}});
     addLine("00000001", {{"F_HPcode", "G1"}, {"F_amount", 5.0}});
     ASSERT_TRUE(db().insert("t_HFrec", {{"F_code", "00000001"}}));
