@@ -209,6 +209,9 @@ TEST_P(ReturnVisitEditorTest, AnUntouchedVisitIsSavedUnchangedEvenWithValuesTheL
     EXPECT_EQ(find<QComboBox>("cbbFWtaidu")->currentText(), "一般般");
     clickOk();
     EXPECT_FALSE(editor->isVisible());
+    // Only the row version counts the save.
+    EXPECT_EQ(db().scalar("SELECT F_rowVersion FROM t_HFrec")->toInt(), 1);
+    ASSERT_TRUE(db().exec("UPDATE t_HFrec SET F_rowVersion = 0"));
     EXPECT_EQ(snapshot(db(), "t_HFrec"), before);
 }
 
