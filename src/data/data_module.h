@@ -3,7 +3,10 @@
 #include "data/data_services.h"
 #include "data/login_state.h"
 
+#include <QDate>
 #include <QString>
+
+#include <functional>
 
 class Database;
 class IniFile;
@@ -26,6 +29,10 @@ public:
     QString home() const { return m_home; }
     QString templateFolder() const;
 
+    // Today's date, as new records and date fields take it; a test sets a clock of its own.
+    QDate today() const { return m_clock ? m_clock() : QDate::currentDate(); }
+    void setClock(std::function<QDate()> clock) { m_clock = std::move(clock); }
+
 private:
     Database& m_db;
     Messenger& m_messenger;
@@ -33,4 +40,5 @@ private:
     QString m_home;
     LoginState m_login;
     DataServices m_services;
+    std::function<QDate()> m_clock;
 };

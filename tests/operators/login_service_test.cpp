@@ -1,10 +1,10 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "operators/login_service.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,15 +14,13 @@
 using Mode = LoginService::Mode;
 using Outcome = LoginService::Outcome;
 
-class LoginServiceTest : public EngineTest {
+class LoginServiceTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
         addOperator("007", "张三", PasswordHash::hash("abc"), "R1", true);
     }
 
@@ -53,10 +51,6 @@ protected:
         messenger.clear();
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };
 
 TEST_P(LoginServiceTest, PasswordsCompareTrimmedAndCaseSensitive)
@@ -152,6 +146,9 @@ TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
     setKeyValue(14, " 4 ");
     setKeyValue(15, "6");
     ASSERT_TRUE(db().insert("KeyValue", {{"F_Value", "seventeenth"}}));
+    for (const char* code : {"201", "305"})
+        ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", code}}));
+    ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", "501"}}));
 
     LoginService service(*data, Mode::FirstLogin);
     EXPECT_EQ(service.rememberedCode(), QString());
@@ -162,6 +159,9 @@ TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
     EXPECT_EQ(s.operatorCode, "007");
     EXPECT_EQ(s.operatorName, "张三");
     EXPECT_EQ(s.roleCode, "R1");
+    EXPECT_EQ(s.grantedCommands, (QSet<QString>{"201", "305"})) << "the role's commands, read once";
+    EXPECT_TRUE(s.mayUse("305"));
+    EXPECT_FALSE(s.mayUse("501"));
     EXPECT_TRUE(s.ownOrdersOnly);
     ASSERT_EQ(s.customValues.size(), 16) << "rows after the 16th are ignored";
     EXPECT_EQ(s.customValues.first(), "保修卡号");

@@ -205,7 +205,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        whenModalOpens([&](QWidget* modal) {
+        const auto opens1 = whenModalOpens([&](QWidget* modal) {
             auto* name = modal->findChild<QLineEdit*>("edtClient");
             name->setFocus();
             typeText(name, "张");
@@ -234,7 +234,7 @@ TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFi
     auto* toggle = child<QPushButton>(&window, "SpeedButton2");
     auto* count = child<QLabel>(&window, "pnlCount");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "TDlgCltCx");
         auto* name = modal->findChild<QLineEdit*>("edtClient");
         typeText(name, "O'B");
@@ -252,7 +252,7 @@ TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFi
     EXPECT_FALSE(toggle->isChecked());
 
     // Closing the dialog releases the button.
-    whenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    const auto opens3 = whenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.texts().join(' ').toStdString();

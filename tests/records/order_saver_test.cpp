@@ -1,13 +1,14 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "data/line_totals.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "goods/goods_lookup.h"
 #include "records/order_form.h"
 #include "records/order_lines.h"
 #include "records/order_saver.h"
 #include "records/order_test_data.h"
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,15 +26,13 @@ const QString kOperator = QStringLiteral("系统管理员");
 
 } // namespace
 
-class OrderSaverTest : public EngineTest {
+class OrderSaverTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
         data->login().operatorName = kOperator;
         addGoods(db(), "000001", "冰箱", 10, 2999);
         addGoods(db(), "000002", "洗衣机", 4, 1999.5);
@@ -42,8 +41,7 @@ protected:
 
     void TearDown() override
     {
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     // A new order that passes every check.
@@ -84,13 +82,9 @@ protected:
         const int row = OrderLines::appendGoods(lines, found->first());
         ASSERT_GE(row, 0);
         lines.setValue(row, "F_amount", amount);
-        OrderLines::recomputeTotal(lines, row);
+        LineTotals::recompute(lines, row);
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };
 
 TEST_P(OrderSaverTest, FirstOrderOfAnEmptyTableIsNumberedOneWithItsLines)

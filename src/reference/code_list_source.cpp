@@ -1,4 +1,4 @@
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 
 SqlStatement CodeListSource::distinctNames(const QString& type)
 {

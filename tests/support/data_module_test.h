@@ -1,0 +1,38 @@
+#pragma once
+
+// Base of the suites that need what every window receives: a database on each engine (see
+// EngineTest), the settings file in a home folder of their own, a scripted messenger, and the
+// data module over them, whose clock shows a fixed day. Nobody is logged in until the suite
+// says so.
+//
+//   class OrderSaverTest : public DataModuleTest {};
+//   TEST_P(OrderSaverTest, ...) { OrderSaver saver(*data); ... messenger.texts() ... }
+//   INSTANTIATE_ENGINES(OrderSaverTest);
+
+#include "support/scripted_messenger.h"
+#include "support/test_database.h"
+
+#include "data/data_module.h"
+#include "data/ini_file.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class DataModuleTest : public EngineTest {
+public:
+    // The day the data module's clock shows, so that what depends on today holds at midnight too.
+    static QDate today() { return QDate(2024, 5, 20); }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The login state of the system operator "731", who may use every command.
+    void logInAsSystemOperator();
+
+    QTemporaryDir home;
+    IniFile config;
+    ScriptedMessenger messenger;
+    std::unique_ptr<DataModule> data;
+};
