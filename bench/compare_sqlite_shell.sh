@@ -6,7 +6,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ ! -f "$1" ]; then
-    echo "usage: $0 DB [RUNS]   (DB: a database made by corvalin_demo)" >&2
+    echo "usage: $0 DB [RUNS]   (DB: a database made by "corvalin demo")" >&2
     exit 2
 fi
 db=$1
@@ -26,28 +26,7 @@ if command -v hyperfine >/dev/null; then
         -n "no limit | head -100" "$piped"
 fi
 
-# Mean and best wall time of a command over $runs runs, after one warm-up run.
-measure() {
-    name=$1
-    cmd=$2
-    sh -c "$cmd"
-    total=0
-    best=
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        t0=$(date +%s%N)
-        sh -c "$cmd"
-        t1=$(date +%s%N)
-        elapsed=$((t1 - t0))
-        total=$((total + elapsed))
-        if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then
-            best=$elapsed
-        fi
-        i=$((i + 1))
-    done
-    awk -v name="$name" -v total="$total" -v best="$best" -v runs="$runs" \
-        'BEGIN { printf "%-22s mean %8.2f ms   best %8.2f ms   (%d runs)\n", name, total / runs / 1e6, best / 1e6, runs }'
-}
+. "$(dirname "$0")/shell_measure.sh"
 
 echo "sqlite3 $(sqlite3 --version | cut -d' ' -f1), $db"
 measure "start only" "$start_only"

@@ -1,5 +1,5 @@
 // The data grid and the Excel export on the large demo database named by CORVALIN_BENCH_DB
-// (made by corvalin_demo): the main list of all orders opened into a grid and its first
+// (made by "corvalin demo"): the main list of all orders opened into a grid and its first
 // screen drawn, a title click that sorts by a text column, and 100,000 rows of 20 columns
 // written to .xlsx, beside the same sheet written by Python's openpyxl (write-only mode)
 // when /usr/bin/python3 has it. A program of its own: widgets need a QApplication.

@@ -1,5 +1,5 @@
 // Re-querying the main order list as the filters change, on the large demo database named by
-// CORVALIN_BENCH_DB (made by corvalin_demo). One iteration is what the window does for one
+// CORVALIN_BENCH_DB (made by "corvalin demo"). One iteration is what the window does for one
 // change: build the statement, open the list (its first chunk) and count the rows.
 
 #include "app/main_list_query.h"
@@ -22,18 +22,11 @@
 
 namespace {
 
-// The demo data ends on its generation day; ten years back covers all of it.
-QDate lastDay(Database& db)
-{
-    const auto value = db.scalar(QStringLiteral("SELECT max(F_buyDate) FROM t_client"));
-    const QDate date = value ? SqlDates::toDate(*value) : QDate();
-    return date.isValid() ? date : QDate::currentDate();
-}
-
+// Ten years back from the demo's last day covers all of it.
 MainListFilter tenYears(Database& db)
 {
     MainListFilter filter;
-    filter.to = lastDay(db);
+    filter.to = demoLastDay(db);
     filter.from = filter.to.addYears(-10);
     filter.status = MainListFilter::Status::All;
     return filter;
@@ -95,7 +88,7 @@ const Case kCases[] = {
     {"Start_NotServed_ThisMonth",
      [](Database& db) {
          MainListFilter f;
-         f.to = lastDay(db);
+         f.to = demoLastDay(db);
          f.from = QDate(f.to.year(), f.to.month(), 1);
          return f;
      }},

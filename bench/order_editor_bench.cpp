@@ -1,5 +1,5 @@
 // The customer order editor on a copy of the large demo database named by CORVALIN_BENCH_DB
-// (made by corvalin_demo; the copy keeps the original as generated). One iteration saves one
+// (made by "corvalin demo"; the copy keeps the original as generated). One iteration saves one
 // order the way "确定" does: the duplicate-telephone look-ups, then one transaction with the
 // order row and its 50 goods lines. The stock warning is measured apart: reading the stock
 // of the 50 lines' goods, and the drawing of 50 amounts, which reads nothing.
@@ -65,7 +65,7 @@ Shop* openShop(benchmark::State& state)
         settings.sqliteFile = target;
         QString error;
         if (path.isEmpty() || !QFileInfo::exists(path)) {
-            shopError = "CORVALIN_BENCH_DB names no database: generate one with corvalin_demo";
+            shopError = "CORVALIN_BENCH_DB names no database: make one with: corvalin demo --sqlite FILE";
         } else if (!QFile::copy(path, target)) {
             shopError = "cannot copy " + path.toStdString();
         } else if (DatabaseOpener::open(copy->db, settings, false, &error) !=

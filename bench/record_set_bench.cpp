@@ -1,5 +1,5 @@
 // Opening the order list: RecordSet against a plain QSqlQuery on the large demo database
-// named by CORVALIN_BENCH_DB (made by corvalin_demo).
+// named by CORVALIN_BENCH_DB (made by "corvalin demo").
 
 #include "data/connection_settings.h"
 #include "data/database.h"
@@ -38,7 +38,7 @@ Database* benchDatabase(benchmark::State& state)
         const QString path = qEnvironmentVariable("CORVALIN_BENCH_DB");
         if (path.isEmpty()) {
             openError =
-                "CORVALIN_BENCH_DB is not set: generate a database with corvalin_demo and name it there";
+                "CORVALIN_BENCH_DB is not set: make a database with 'corvalin demo --sqlite FILE' and name it there";
         } else if (!QFileInfo::exists(path)) {
             openError = "CORVALIN_BENCH_DB names no file: " + path.toStdString();
         } else {

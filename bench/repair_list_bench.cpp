@@ -1,5 +1,5 @@
 // Re-querying the repair management list as its filters change, on the large demo database
-// named by CORVALIN_BENCH_DB (made by corvalin_demo). One iteration is what the window does for
+// named by CORVALIN_BENCH_DB (made by "corvalin demo"). One iteration is what the window does for
 // one change: count the repairs, open the list (its first chunk); or fill the value list.
 
 #include "data/connection_settings.h"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Corvalin needs to build, run and test, when any is missing.
+# Installs the Debian 12 packages Corvalin needs to build, run and test, when any is missing;
+# packages named as arguments are installed with them (scripts/package.sh adds its tools).
 set -euo pipefail
 
 packages=(
@@ -8,10 +9,11 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
     libxlsxwriter-dev libfreexl-dev libminizip-dev libjpeg-dev libsodium-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-translations-l10n postgresql sqlite3
+    qt6-translations-l10n postgresql postgresql-client sqlite3 python3-xlwt python3-openpyxl
     fonts-wqy-microhei fonts-arphic-uming
     xvfb xauth imagemagick poppler-utils
     unzip
+    "$@"
 )
 
 missing=()

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The help page and the text files of the help menu. They are delivered beside the program;
-// the program home may be elsewhere (--home, a read-only program folder), so both are searched.
+// The help page and the text files of the help menu. They are delivered with the program (beside
+// it in the build folder, in <prefix>/share/corvalin when installed); a home's own copy comes first.
 namespace HelpFiles {
 
 inline QString helpPage()

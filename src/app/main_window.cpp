@@ -6,6 +6,7 @@
 #include "app/help_files.h"
 #include "app/order_details_pane.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/ini_file.h"
@@ -37,7 +38,6 @@
 #include "widgets/status_panels.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -50,10 +50,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-
-#ifndef CORVALIN_VERSION
-#define CORVALIN_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -115,7 +111,7 @@ MainWindow::MainWindow(DataModule& data, QWidget* parent)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("TFrmMain"));
-    setWindowTitle(QStringLiteral("%1 v%2(企业版)").arg(kProductName, QLatin1String(CORVALIN_VERSION)));
+    setWindowTitle(QStringLiteral("%1 v%2(企业版)").arg(kProductName, QLatin1String(kCorvalinVersion)));
 
     m_startProgram = [](const QString& program, const QStringList& arguments) {
         return DesktopTools::start(program, arguments);
@@ -171,7 +167,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer);
+    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
+                                                m_data.deliveredTemplateFolder());
 }
 
 void MainWindow::setAdvancedSearch(AdvancedSearch search)
@@ -724,7 +721,7 @@ void MainWindow::startTextEditor()
 void MainWindow::openHelpFile(const QString& relativeName)
 {
     const QString path =
-        HelpFiles::locate(relativeName, {m_data.home(), QCoreApplication::applicationDirPath()});
+        HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
     if (path.isEmpty())
         return m_data.messenger().info(HelpFiles::missingMessage(relativeName));
     if (!m_openUrl(QUrl::fromLocalFile(path)))
@@ -748,6 +745,6 @@ void MainWindow::openReportManager()
 
 void MainWindow::showAbout()
 {
-    AboutDialog about(QLatin1String(CORVALIN_VERSION), this);
+    AboutDialog about(QLatin1String(kCorvalinVersion), this);
     about.exec();
 }

@@ -1,7 +1,8 @@
 #include "app/program_home.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/connection_settings.h"
+#include "print/template_installer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,24 +22,47 @@ QString withSeparator(const QString& folder)
 
 namespace ProgramHome {
 
-QString resolve(const QStringList& arguments, const QString& executableFolder)
+QString resolve(const QString& homeOption, const QString& executableFolder)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments.at(i);
-        if (a == QLatin1String("--home") && i + 1 < arguments.size())
-            return QDir(arguments.at(i + 1)).absolutePath();
-        if (a.startsWith(QLatin1String("--home=")))
-            return QDir(a.mid(7)).absolutePath();
-    }
+    if (!homeOption.trimmed().isEmpty())
+        return QDir(homeOption).absolutePath();
     const QString fromEnv = qEnvironmentVariable("CORVALIN_HOME");
     if (!fromEnv.trimmed().isEmpty())
         return QDir(fromEnv).absolutePath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+    // An installed program (its delivered files in <prefix>/share/corvalin) keeps no home beside
+    // the executable, even where the user may write there (root and /usr/bin).
+    const QString delivered = deliveredFolder(executableFolder);
+    const bool installed = !delivered.isEmpty() && delivered != QDir(executableFolder).absolutePath();
+    if (!executableFolder.isEmpty() && !installed && QFileInfo(executableFolder).isWritable())
         return QDir(executableFolder).absolutePath();
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty())
         data = QDir::home().filePath(QStringLiteral(".local/share"));
     return QDir(data).filePath(QStringLiteral("Corvalin"));
+}
+
+QString deliveredFolder(const QString& executableFolder)
+{
+    if (executableFolder.isEmpty())
+        return {};
+    const QDir exe(executableFolder);
+    for (const QString& candidate :
+         {exe.absolutePath(), exe.absoluteFilePath(QStringLiteral("../share/corvalin"))}) {
+        if (QFileInfo(QDir(candidate).filePath(QStringLiteral("Qr"))).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
+QString prepare(const QString& home, const QString& delivered)
+{
+    if (!QDir().mkpath(home))
+        return QStringLiteral("无法建立程序主目录 %1").arg(QDir::toNativeSeparators(home));
+    if (delivered.isEmpty())
+        return {};
+    return TemplateInstaller::install(QDir(delivered).filePath(QStringLiteral("Qr")),
+                                      QDir(home).filePath(QStringLiteral("Qr")))
+        .error;
 }
 
 QString configPath(const QString& home)
@@ -95,6 +119,13 @@ ConnectionSettings connectionSettings(const IniFile& config, const QString& home
     }
     s.sqliteFile = databaseFolder(config, home) + databaseFileName();
     return s;
+}
+
+DatabaseOpener::Result openDatabase(Database& db, const IniFile& config, const QString& home, QString* error)
+{
+    const ConnectionSettings settings = connectionSettings(config, home);
+    const bool create = settings.engine == ConnectionSettings::Engine::Postgres || usesDefaultFolder(config);
+    return DatabaseOpener::open(db, settings, create, error);
 }
 
 } // namespace ProgramHome

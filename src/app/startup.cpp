@@ -54,10 +54,7 @@ bool Startup::connect()
         const bool server = settings.engine == ConnectionSettings::Engine::Postgres;
         showSplash(QStringLiteral("正在连接数据库 ....."));
         QString error;
-        // A new shop starts with an empty database in the default folder; anywhere else a
-        // missing file means the folder is wrong.
-        const bool create = server || ProgramHome::usesDefaultFolder(m_config);
-        const auto result = DatabaseOpener::open(m_db, settings, create, &error);
+        const auto result = ProgramHome::openDatabase(m_db, m_config, m_home, &error);
         if (result == DatabaseOpener::Result::Opened || result == DatabaseOpener::Result::Created) {
             showSplash(QStringLiteral("连接成功，正在登录 ..."));
             return true;

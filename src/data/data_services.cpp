@@ -115,6 +115,16 @@ std::optional<QString> DataServices::nextCode(const QString& maxQuery, int width
     return next;
 }
 
+QString DataServices::highestCodeQuery(const QString& table, const QString& column, int width)
+{
+    // ltrim with a set of characters strips every leading digit on both engines, so an empty
+    // rest means "digits only".
+    return QStringLiteral("SELECT %2 FROM %1 WHERE length(%2) = %3 AND ltrim(%2, '0123456789') = ''"
+                          " ORDER BY %2 DESC LIMIT 1")
+        .arg(table, column)
+        .arg(width);
+}
+
 bool DataServices::hasLimit(const QString& code)
 {
     return lookupInt(QStringLiteral("Select F_ID from PartLimit Where (F_PartCode = ?) And (F_LmtCode = ?)"),

@@ -35,7 +35,13 @@ public:
     std::optional<QStringList> pickListValues(const QString& sql, const QVariantList& values, QString* error);
     // The code after the greatest stored one (see incrementCode); nothing when the query fails
     // or the stored code does not end in a number. The failure is the caller's to report.
+    // `maxQuery` is normally highestCodeQuery(), which passes over codes of any other shape.
     std::optional<QString> nextCode(const QString& maxQuery, int width, QString* error = nullptr);
+    // The statement reading the greatest code in `table.column` made of exactly `width` decimal
+    // digits. Codes of another shape (typed by hand, brought in from a workbook) are skipped, so
+    // a code such as "A-17" or "123456789" never stops or derails the numbering. Reads one
+    // index entry in the usual case, walking the code index from the top.
+    static QString highestCodeQuery(const QString& table, const QString& column, int width);
     // True when the logged-in role holds the permission code.
     bool hasLimit(const QString& code);
 

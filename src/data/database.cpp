@@ -61,6 +61,7 @@ bool Database::open(const ConnectionSettings& settings)
     QStringList setup = m_dialect->sessionSetup();
     if (!settings.schema.isEmpty())
         setup << QStringLiteral("SET search_path TO %1, public").arg(settings.schema);
+    setup << m_dialect->sessionPresence();
     for (const QString& statement : setup) {
         if (!exec(statement)) {
             const QSqlError error = m_lastError;
@@ -258,6 +259,36 @@ bool Database::beginTransaction()
     }
     m_inTransaction = true;
     return true;
+}
+
+bool Database::beginReadOnlyTransaction()
+{
+    if (m_inTransaction) {
+        // Inside the caller's transaction the statement could not be kept from writing.
+        setError(QSqlError(QStringLiteral("a transaction is already running"), {}, QSqlError::TransactionError));
+        return false;
+    }
+    if (!beginTransaction())
+        return false;
+    for (const QString& statement : m_dialect->readOnlyTransaction()) {
+        if (!exec(statement)) {
+            const QSqlError error = m_lastError;
+            rollback();
+            setError(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Dialect::Access> Database::statementAccess(const QString& sql)
+{
+    QSqlQuery query = createQuery();
+    if (!prepare(query, sql))
+        return std::nullopt;
+    const Dialect::Access access = m_dialect->access(query);
+    query.finish();
+    return access;
 }
 
 bool Database::commit()

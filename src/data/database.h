@@ -53,6 +53,13 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // For statements that come from the data rather than from the program (a statistic a shop
+    // stored, StoredQuery): a transaction in which nothing can be written, ended with rollback()
+    // (not inside another transaction); and, inside it, what the engine can tell of a statement
+    // before it runs (nothing when the statement does not even prepare; lastError says why).
+    bool beginReadOnlyTransaction();
+    std::optional<Dialect::Access> statementAccess(const QString& sql);
+
     // Compacts and checks the database in place; not inside a transaction.
     bool compact();
 

@@ -44,6 +44,11 @@ bool verify(const QString& stored, const QString& typed)
     return crypto_pwhash_str_verify(hashed.constData(), plain.constData(), quint64(plain.size())) == 0;
 }
 
+bool matches(const QString& stored, const QString& typed)
+{
+    return stored.trimmed().isEmpty() ? typed.trimmed().isEmpty() : verify(stored, typed);
+}
+
 QString emptyPasswordHash()
 {
     return QString::fromLatin1(kEmptyPasswordHash);

@@ -1,5 +1,7 @@
 #include "data/postgres_dialect.h"
 
+#include "data/postgres_backup.h"
+
 #include <QSqlError>
 #include <QVariant>
 
@@ -42,6 +44,18 @@ QStringList PostgresDialect::sessionSetup() const
     return {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET DateStyle TO ISO, YMD")};
 }
 
+QStringList PostgresDialect::sessionPresence() const
+{
+    // Held for the session's life; a restore counts the other holders (see PostgresBackup).
+    return {QStringLiteral("SELECT pg_advisory_lock_shared(%1, hashtext(current_schema()))")
+                .arg(PostgresBackup::presenceLockKey)};
+}
+
+std::unique_ptr<DatabaseBackup> PostgresDialect::backup() const
+{
+    return std::make_unique<PostgresBackup>();
+}
+
 QString PostgresDialect::likeOperator() const
 {
     return QStringLiteral("ILIKE");
@@ -79,6 +93,22 @@ QString PostgresDialect::asText(const QString& expr) const
     return QStringLiteral("cast(%1 as text)").arg(expr);
 }
 
+QString PostgresDialect::noCase(const QString& expr) const
+{
+    return QStringLiteral("CAST(%1 AS citext)").arg(expr);
+}
+
+QStringList PostgresDialect::readOnlyTransaction() const
+{
+    return {QStringLiteral("SET TRANSACTION READ ONLY")};
+}
+
+Dialect::Access PostgresDialect::access(const QSqlQuery&) const
+{
+    // Known only when the statement runs; the read-only transaction refuses any write then.
+    return Access::Unknown;
+}
+
 bool PostgresDialect::isUniqueViolation(const QSqlError& error) const
 {
     return error.nativeErrorCode() == QLatin1String("23505")
@@ -90,6 +120,18 @@ QStringList PostgresDialect::compactStatements() const
     return {QStringLiteral("VACUUM (ANALYZE)")};
 }
 
+QStringList PostgresDialect::bulkLoadSetup() const
+{
+    // Indexes built over filled tables sort in memory instead of on disk.
+    return {QStringLiteral("SET maintenance_work_mem = '256MB'")};
+}
+
+QStringList PostgresDialect::bulkLoadFinish() const
+{
+    // Fresh tables have no planner statistics until autovacuum reaches them.
+    return {QStringLiteral("ANALYZE")};
+}
+
 QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) const
 {
     if (value.isNull())
@@ -97,4 +139,9 @@ QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) co
     if (type == ColumnType::Double)
         return QVariant(value.toDouble());
     return value;
+}
+
+QString PostgresDialect::queryPlan(const QString& sql) const
+{
+    return QStringLiteral("EXPLAIN ") + sql;
 }

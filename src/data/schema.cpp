@@ -215,8 +215,18 @@ const IndexDef kIndexes[] = {
     {"ix_wxrec_bxdate", "t_WXrec", "F_bxDate", false},
     {"ix_pjdetail_wxcode", "t_PJdetail", "F_WXcode", false},
     {"ux_goods_code", "t_goods", "F_code", true},
-    {"ix_goods_name", "t_goods", "F_name", false},
-    {"ix_goods_type", "t_goods", "F_type", false},
+    // The goods catalogue counts the articles a filter finds by reading one of these alone rather
+    // than the table, whose rows carry the pictures: a search column, then the withdrawn flag and
+    // the type that every search is combined with.
+    {"ix_goods_type_flag", "t_goods", "F_type, F_useFlag", false},
+    {"ix_goods_code_search", "t_goods", "F_code, F_useFlag, F_type", false},
+    {"ix_goods_name_search", "t_goods", "F_name, F_useFlag, F_type", false},
+    {"ix_goods_tmcode_search", "t_goods", "F_TMcode, F_useFlag, F_type", false},
+    {"ix_goods_spec_search", "t_goods", "F_spec, F_useFlag, F_type", false},
+    {"ix_goods_pinpai_search", "t_goods", "F_pinPai, F_useFlag, F_type", false},
+    {"ix_goods_address_search", "t_goods", "F_address, F_useFlag, F_type", false},
+    {"ix_goods_bxqi_search", "t_goods", "F_BXqi, F_useFlag, F_type", false},
+    {"ix_goods_memo_search", "t_goods", "F_Memo1, F_useFlag, F_type", false},
     {"ix_goodjhrec_goodcode", "t_goodJHrec", "F_GoodCode", false},
     {"ix_goodjhrec_editdate", "t_goodJHrec", "F_editDate", false},
     {"ix_code_type", "t_code", "F_type, F_name", false},
@@ -246,6 +256,8 @@ const IndexDef kIndexes[] = {
     // used a part of a name.
     {"ix_wxrec_flag_bxdate", "t_WXrec", "F_WXflag, F_bxDate", false},
     {"ix_pjdetail_name_wxcode", "t_PJdetail", "F_name, F_WXcode", false},
+    // The repair reminders: the repairs whose visit is due in the next days.
+    {"ix_wxrec_smtime", "t_WXrec", "F_SMtime", false},
 };
 
 // The repair orders with their customer's data. t_WXrec's own F_Phone is left out: the
@@ -290,22 +302,29 @@ QStringList indexStatements()
 // created at the current version directly.
 using UpgradeStep = bool (*)(Database&, QString*);
 
-// Version 1 to 2: the designed columns of the main list and its detail grids, for keys that
-// have no stored row yet.
-bool addMainWindowGridLayouts(Database& db, QString* error)
+// The designed columns of the grid keys that have no stored row yet; a layout a shop saved
+// under a key is left alone.
+bool insertMissingGridLayouts(Database& db, const QStringList& keys, QString* error)
 {
-    for (const char* key : {"clientmain", "detail1", "detail2", "detail3"}) {
-        const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"),
-                                    {QString::fromLatin1(key)});
+    for (const QString& key : keys) {
+        const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"), {key});
         if (!rows) {
             if (error)
                 *error = db.lastError();
             return false;
         }
-        if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, QString::fromLatin1(key), error))
+        if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, key, error))
             return false;
     }
     return true;
+}
+
+// Version 1 to 2: the designed columns of the main list and its detail grids.
+bool addMainWindowGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(db, {QStringLiteral("clientmain"), QStringLiteral("detail1"),
+                                         QStringLiteral("detail2"), QStringLiteral("detail3")},
+                                    error);
 }
 
 // Version 2 to 3: the indexes the list filters and value lists came to need.
@@ -317,22 +336,47 @@ bool addMissingIndexes(Database& db, QString* error)
 // Version 3 to 4: the designed columns of the repair management list, and its indexes.
 bool addRepairManagerGridLayout(Database& db, QString* error)
 {
-    const auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM cfg_Grid WHERE F_name = ?"),
-                                {QStringLiteral("wxrecman")});
-    if (!rows) {
-        if (error)
-            *error = db.lastError();
-        return false;
-    }
-    if (rows->toLongLong() == 0 && !GridLayoutSeed::insertKey(db, QStringLiteral("wxrecman"), error))
-        return false;
-    return runAll(db, indexStatements(), error);
+    return insertMissingGridLayouts(db, {QStringLiteral("wxrecman")}, error) && runAll(db, indexStatements(), error);
+}
+
+// Version 4 to 5: the designed columns of the twelve statistics grids, so that their layouts can
+// be saved.
+bool addStatisticsGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(
+        db,
+        {QStringLiteral("azgtotaltj"), QStringLiteral("azgdetailtj"), QStringLiteral("sptotaltj"),
+         QStringLiteral("spdetailtj"), QStringLiteral("fwitemtotaltj"), QStringLiteral("fwitemdetailtj"),
+         QStringLiteral("hfdetailtj"), QStringLiteral("wxtotaltj"), QStringLiteral("wxdetailtj"),
+         QStringLiteral("hpjthdetailtj"), QStringLiteral("kchpdetailtj"), QStringLiteral("bydetailtj")},
+        error);
+}
+
+// Version 5 to 6: the goods catalogue's designed columns ("goodset", when the key has no stored
+// row yet) and the indexes its filters count with, which take the place of the plain name and type
+// indexes.
+bool addGoodsCatalogueLayoutAndIndexes(Database& db, QString* error)
+{
+    const QStringList replaced = {QStringLiteral("DROP INDEX IF EXISTS ix_goods_name"),
+                                  QStringLiteral("DROP INDEX IF EXISTS ix_goods_type")};
+    return insertMissingGridLayouts(db, {QStringLiteral("goodset")}, error) && runAll(db, replaced, error)
+        && runAll(db, indexStatements(), error);
+}
+
+// Version 6 to 7: the designed columns of the three business-reminder grids, and the index that
+// finds the repair visits due.
+bool addReminderGridLayouts(Database& db, QString* error)
+{
+    return insertMissingGridLayouts(
+               db, {QStringLiteral("awokegl1"), QStringLiteral("awokegl2"), QStringLiteral("awokegl3")}, error) &&
+           runAll(db, indexStatements(), error);
 }
 
 const QList<UpgradeStep>& upgradeSteps()
 {
     static const QList<UpgradeStep> steps = {addMainWindowGridLayouts, addMissingIndexes,
-                                             addRepairManagerGridLayout};
+                                             addRepairManagerGridLayout, addStatisticsGridLayouts,
+                                             addGoodsCatalogueLayoutAndIndexes, addReminderGridLayouts};
     return steps;
 }
 
@@ -449,6 +493,19 @@ bool create(Database& db, QString* error)
         return false;
     }
     return true;
+}
+
+bool dropIndexes(Database& db, QString* error)
+{
+    QStringList statements;
+    for (const IndexDef& index : kIndexes)
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name));
+    return runAll(db, statements, error);
+}
+
+bool createIndexes(Database& db, QString* error)
+{
+    return runAll(db, indexStatements(), error);
 }
 
 std::optional<int> installedVersion(Database& db)

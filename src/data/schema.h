@@ -36,6 +36,10 @@ int textWidth(const QString& table, const QString& column);
 
 // Creates every table, index and view and the seed rows, in one transaction.
 bool create(Database& db, QString* error);
+// Drops the indexes of the data model (not the tables' primary keys), and creates those missing.
+// Filling a new database and indexing it afterwards is quicker than indexing row by row.
+bool dropIndexes(Database& db, QString* error);
+bool createIndexes(Database& db, QString* error);
 // The version stored in the database; nothing when the database is not one of this program.
 std::optional<int> installedVersion(Database& db);
 // Runs the upgrade steps from the installed version to the current one, in one transaction.

@@ -1,9 +1,15 @@
 #include "data/sqlite_dialect.h"
 
+#include "data/sqlite_backup.h"
+
 #include "data/sql_value.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 QString SqliteDialect::driverName() const
 {
@@ -46,6 +52,18 @@ QStringList SqliteDialect::sessionSetup() const
             QStringLiteral("PRAGMA case_sensitive_like=OFF")};
 }
 
+QStringList SqliteDialect::sessionPresence() const
+{
+    // Nothing to mark: in write-ahead-log mode every connection holds a shared lock on the
+    // file for as long as it is open, which is what a restore tests (see SqliteBackup).
+    return {};
+}
+
+std::unique_ptr<DatabaseBackup> SqliteDialect::backup() const
+{
+    return std::make_unique<SqliteBackup>();
+}
+
 QString SqliteDialect::likeOperator() const
 {
     return QStringLiteral("LIKE");
@@ -63,8 +81,10 @@ QString SqliteDialect::daysBetween(const QString& from, const QString& to) const
 
 QString SqliteDialect::monthsBetween(const QString& from, const QString& to) const
 {
-    return QStringLiteral("((cast(strftime('%Y', %2) as integer) - cast(strftime('%Y', %1) as integer)) * 12"
-                          " + cast(strftime('%m', %2) as integer) - cast(strftime('%m', %1) as integer))")
+    // Dates are stored as 'yyyy-MM-dd' text, so year and month are read off the text: a scan of
+    // every order (the periodic-maintenance list) costs a third of what strftime() would.
+    return QStringLiteral("((cast(substr(%2, 1, 4) as integer) - cast(substr(%1, 1, 4) as integer)) * 12"
+                          " + cast(substr(%2, 6, 2) as integer) - cast(substr(%1, 6, 2) as integer))")
         .arg(from, to);
 }
 
@@ -83,6 +103,32 @@ QString SqliteDialect::asText(const QString& expr) const
     return QStringLiteral("cast(%1 as text)").arg(expr);
 }
 
+QString SqliteDialect::noCase(const QString& expr) const
+{
+    return QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
+}
+
+QStringList SqliteDialect::readOnlyTransaction() const
+{
+    // Each statement is checked before it runs (access()).
+    return {};
+}
+
+Dialect::Access SqliteDialect::access(const QSqlQuery& prepared) const
+{
+    // The driver's handle of a prepared statement is the engine's own: it knows whether the
+    // statement can write. Transaction control (BEGIN, ...) and ATTACH count as reading there, so a
+    // statement must also return columns.
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return Access::Unknown;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return Access::Unknown;
+    return sqlite3_stmt_readonly(statement) && sqlite3_column_count(statement) > 0 ? Access::ReadsOnly
+                                                                                   : Access::Writes;
+}
+
 bool SqliteDialect::isUniqueViolation(const QSqlError& error) const
 {
     const QString code = error.nativeErrorCode();
@@ -94,6 +140,19 @@ QStringList SqliteDialect::compactStatements() const
 {
     return {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), QStringLiteral("VACUUM"),
             QStringLiteral("PRAGMA integrity_check")};
+}
+
+QStringList SqliteDialect::bulkLoadSetup() const
+{
+    // A larger page cache keeps the indexes of the big tables in memory while they fill.
+    return {QStringLiteral("PRAGMA synchronous=OFF"), QStringLiteral("PRAGMA cache_size=-262144"),
+            QStringLiteral("PRAGMA temp_store=MEMORY")};
+}
+
+QStringList SqliteDialect::bulkLoadFinish() const
+{
+    // Fold the write-ahead log into the file, so that its size is the database's size.
+    return {QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
 }
 
 QVariant SqliteDialect::fromStorage(const QVariant& value, ColumnType type) const
@@ -112,4 +171,9 @@ QVariant SqliteDialect::fromStorage(const QVariant& value, ColumnType type) cons
     default:
         return value;
     }
+}
+
+QString SqliteDialect::queryPlan(const QString& sql) const
+{
+    return QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
 }

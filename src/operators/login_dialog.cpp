@@ -65,6 +65,7 @@ void LoginDialog::btnOkClick()
         break;
     case LoginService::Outcome::NoCode:
     case LoginService::Outcome::UnknownOperator:
+    case LoginService::Outcome::DisabledOperator:
         m_ui->edtOperCode->setFocus();
         m_ui->edtOperCode->selectAll();
         break;

@@ -1,12 +1,13 @@
 #include "operators/login_service.h"
 
+#include "data/custom_settings.h"
 #include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
+#include "data/login_events.h"
 #include "data/login_state.h"
 #include "data/messenger.h"
-#include "data/number_format.h"
 #include "data/password_hash.h"
 #include "operators/permissions.h"
 
@@ -14,21 +15,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Config");
 const QString kCodeKey = QStringLiteral("CurOperCode");
-const QString kImeKey = QStringLiteral("CurImeName");
-
-constexpr int kCustomSlots = 16;
-constexpr int kDefaultDecimals = 2;
-constexpr int kDefaultReminderMonths = 1;
-
-// Settings rows 12-15 hold whole numbers in the ranges the settings window offers (0-8
-// decimals, 1-12 months). A row someone garbled must not stop a login (and a period of 0
-// would divide by zero in the reminders), so it counts as the default instead.
-int settingValue(const QStringList& rows, int row, int minimum, int maximum, int fallback)
-{
-    bool ok = false;
-    const int value = rows.value(row - 1).trimmed().toInt(&ok);
-    return ok && value >= minimum && value <= maximum ? value : fallback;
-}
 
 } // namespace
 
@@ -65,12 +51,19 @@ LoginService::Outcome LoginService::submit(const QString& code, const QString& p
         return Outcome::UnknownOperator;
     }
 
+    // The system operator cannot be disabled: the administration never edits him, and a mark
+    // put on him by hand must not lock every administrator out.
+    if (trimmed != LoginState::superuserCode() &&
+        m_data.services().lookupInt(
+            QStringLiteral("select count(*) from OperList where F_Code = ? and F_Flag = ?"),
+            {trimmed, true}) > 0) {
+        messenger.error(disabledOperatorMessage());
+        return Outcome::DisabledOperator;
+    }
+
     const QString stored = m_data.services().lookupText(
         QStringLiteral("select F_PassWord from OperList where F_Code = ?"), {trimmed});
-    // A blank stored value is the empty password, as it always was; anything else is a hash.
-    const bool matches =
-        stored.trimmed().isEmpty() ? password.trimmed().isEmpty() : PasswordHash::verify(stored, password);
-    if (!matches) {
+    if (!PasswordHash::matches(stored, password)) {
         ++m_failures;
         if (m_failures > kAllowedFailures) {
             messenger.error(m_mode == Mode::FirstLogin ? refusedFirstLoginMessage() : refusedChangeMessage());
@@ -84,6 +77,8 @@ LoginService::Outcome LoginService::submit(const QString& code, const QString& p
     // does not depend on it.
     m_data.config().setValue(kSection, kCodeKey, trimmed);
     m_data.login() = loadState(trimmed, name);
+    // The settings were read again: another workstation may have changed them meanwhile.
+    m_data.events().notifyCustomSettingsChanged();
     return Outcome::Accepted;
 }
 
@@ -113,18 +108,11 @@ LoginState LoginService::loadState(const QString& code, const QString& name)
             m_data.messenger().error(DataServices::failureMessage());
     }
 
-    if (auto query = db.exec(QStringLiteral("select F_Value from KeyValue order by F_ID"))) {
-        while (state.customValues.size() < kCustomSlots && query->next())
-            state.customValues << query->value(0).toString();
-    } else {
+    const auto rows = CustomSettings::readRows(db);
+    if (!rows)
         m_data.messenger().error(DataServices::failureMessage());
-    }
-    const QStringList& rows = state.customValues;
-    state.priceFormat = NumberFormat::build(settingValue(rows, 12, 0, 8, kDefaultDecimals), 2);
-    state.quantityFormat = NumberFormat::build(settingValue(rows, 13, 0, 8, kDefaultDecimals), 1);
-    state.moneyFormat = NumberFormat::build(settingValue(rows, 14, 0, 8, kDefaultDecimals), 3);
-    state.reminderMonths = settingValue(rows, 15, 1, 12, kDefaultReminderMonths);
+    CustomSettings::apply(rows.value_or(QStringList()), state);
 
-    state.imeName = m_data.config().value(kSection, kImeKey);
+    state.imeName = m_data.config().value(CustomSettings::imeSection(), CustomSettings::imeKey());
     return state;
 }

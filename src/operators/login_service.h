@@ -15,11 +15,12 @@ public:
         ChangeOperator, // while running: giving up keeps the previous login
     };
     enum class Outcome {
-        Accepted,        // the login state now belongs to the new operator
-        NoCode,          // nothing typed; told, the window stays open
-        UnknownOperator, // told, the window stays open
-        WrongPassword,   // told, the window stays open for another try
-        Refused,         // the fourth wrong password: told, the window closes as cancelled
+        Accepted,         // the login state now belongs to the new operator
+        NoCode,           // nothing typed; told, the window stays open
+        UnknownOperator,  // told, the window stays open
+        DisabledOperator, // marked "用户禁用": told, not counted as a failure, the window stays open
+        WrongPassword,    // told, the window stays open for another try
+        Refused,          // the fourth wrong password: told, the window closes as cancelled
     };
 
     static constexpr int kAllowedFailures = 3;
@@ -37,6 +38,7 @@ public:
 
     static QString noCodeMessage() { return QStringLiteral("请选择用户！"); }
     static QString unknownOperatorMessage() { return QStringLiteral("此操作员并不存在，请重新选择操作员！"); }
+    static QString disabledOperatorMessage() { return QStringLiteral("此操作员已被禁用，请与管理员联系！"); }
     static QString wrongPasswordMessage() { return QStringLiteral("用户名或密码不正确，请重新输入！"); }
     static QString refusedFirstLoginMessage() { return QStringLiteral("非法操作员!"); }
     static QString refusedChangeMessage() { return QStringLiteral("更换操作员失败!"); }

@@ -9,6 +9,7 @@
 #include "print/report_template_writer.h"
 #include "print/template_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 Report::Report() : m_template(std::make_unique<ReportTemplate>()) {}
@@ -63,6 +64,8 @@ bool Report::save()
         return false;
     }
     QString error;
+    // A home made with --home may have no template folder yet.
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     if (!ReportTemplateWriter::writeFile(*m_template, m_filePath, &error)) {
         m_error = QStringLiteral("报表模板“%1”保存失败：%2").arg(QFileInfo(m_filePath).fileName(), error);
         return false;

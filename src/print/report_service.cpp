@@ -12,8 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-ReportService::ReportService(const QString& templateFolder, Messenger& messenger, ReportViewer& viewer)
-    : m_folder(templateFolder), m_messenger(messenger), m_viewer(viewer)
+ReportService::ReportService(const QString& templateFolder, Messenger& messenger, ReportViewer& viewer,
+                             const QString& deliveredFolder)
+    : m_folder(templateFolder), m_delivered(deliveredFolder), m_messenger(messenger), m_viewer(viewer)
 {
 }
 
@@ -28,7 +29,13 @@ void ReportService::applyTies(Report& report, const ReportRequest& request)
 ReportService::Loaded ReportService::loadFor(Report& report, const ReportRequest& request, bool design)
 {
     const QString path = QDir(m_folder).filePath(request.templateName);
-    switch (report.loadFile(path)) {
+    Report::LoadResult result = report.loadFile(path);
+    if (result == Report::LoadResult::Missing && !m_delivered.isEmpty()) {
+        result = report.loadFile(QDir(m_delivered).filePath(request.templateName));
+        if (result == Report::LoadResult::Loaded)
+            report.setTemplate(report.reportTemplate(), path); // the designer saves into the home
+    }
+    switch (result) {
     case Report::LoadResult::Loaded:
         return Loaded::Yes;
     case Report::LoadResult::Damaged:

@@ -20,9 +20,13 @@ struct GridPrintColumn;
 // (again, so a layout just saved in the designer is used), captions are set (a template without
 // the object just shows none), sources are tied and the preview opens. A missing or damaged
 // template, or data that does not fit it, is reported through the messenger.
+//
+// Templates are read from the home's folder; one the home lacks is read from `deliveredFolder`
+// (the templates delivered with the program), and the designer saves it into the home.
 class ReportService {
 public:
-    ReportService(const QString& templateFolder, Messenger& messenger, ReportViewer& viewer);
+    ReportService(const QString& templateFolder, Messenger& messenger, ReportViewer& viewer,
+                  const QString& deliveredFolder = {});
 
     QString templateFolder() const { return m_folder; }
     // True when the preview was shown.
@@ -41,6 +45,7 @@ private:
     void applyTies(Report& report, const ReportRequest& request);
 
     QString m_folder;
+    QString m_delivered;
     Messenger& m_messenger;
     ReportViewer& m_viewer;
 };

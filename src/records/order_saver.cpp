@@ -2,6 +2,7 @@
 
 #include "data/code_allocator.h"
 #include "data/data_module.h"
+#include "data/data_services.h"
 #include "data/database.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
@@ -187,4 +188,9 @@ bool OrderSaver::write(const Context& context, OrderForm& form, RecordSet* lines
         }
     }
     return true;
+}
+
+QString OrderSaver::maxCodeQuery()
+{
+    return DataServices::highestCodeQuery(QStringLiteral("t_client"), QStringLiteral("F_code"), codeWidth);
 }

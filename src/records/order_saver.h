@@ -55,8 +55,8 @@ public:
     static QString movePhoneTakenQuestion() { return QStringLiteral("移动电话重复，是否保存当前输入？"); }
     static QString saveFailedMessage() { return QStringLiteral("保存失败，请检测数据库连接！"); }
 
-    // The query whose greatest code the next order code follows, and the code's width.
-    static QString maxCodeQuery() { return QStringLiteral("select max(F_code) from t_client"); }
+    // The query whose greatest numeric code the next order code follows, and the code's width.
+    static QString maxCodeQuery();
     static constexpr int codeWidth = 8;
 
 private:

@@ -16,7 +16,7 @@
 #include "records/repair_editor.h"
 #include "records/repair_list_query.h"
 #include "records/repair_parts.h"
-#include "reference/company_name.h"
+#include "reference/company_info_store.h"
 #include "ui_repair_manager_window.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
@@ -71,7 +71,8 @@ void RepairManagerWindow::open(DataModule& data, QWidget* parent)
 
 void RepairManagerWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer);
+    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
+                                                m_data.deliveredTemplateFolder());
 }
 
 QString RepairManagerWindow::printedRange(const QDate& from, const QDate& to)
@@ -262,7 +263,7 @@ void RepairManagerWindow::start()
         column.footerValue.clear();
         grid->setGridColumn(position, column);
     }
-    m_companyPanel->setText(CompanyName::read(m_data.services()) + QStringLiteral("  "));
+    m_companyPanel->setText(CompanyInfoStore::statusCaption(m_data.services()));
     m_started = true;
     m_values->start();
 }

@@ -3,6 +3,7 @@
 #include "data/code_allocator.h"
 #include "data/line_totals.h"
 #include "data/data_module.h"
+#include "data/data_services.h"
 #include "data/database.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
@@ -88,4 +89,9 @@ bool RepairSaver::write(const Context& context, RepairForm& form, RecordSet* par
         return false;
     }
     return true;
+}
+
+QString RepairSaver::maxCodeQuery()
+{
+    return DataServices::highestCodeQuery(QStringLiteral("t_WXrec"), QStringLiteral("F_WXcode"), codeWidth);
 }

@@ -46,8 +46,8 @@ public:
     static QString serviceTypeMissingMessage() { return QStringLiteral("当前维修服务类别不能为空！"); }
     static QString saveFailedMessage() { return QStringLiteral("保存失败，请检测数据库连接！"); }
 
-    // The query whose greatest code the next repair code follows, and the code's width.
-    static QString maxCodeQuery() { return QStringLiteral("select max(F_WXcode) from t_WXrec"); }
+    // The query whose greatest numeric code the next repair code follows, and the code's width.
+    static QString maxCodeQuery();
     static constexpr int codeWidth = 8;
 
 private:

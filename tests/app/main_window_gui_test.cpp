@@ -101,7 +101,7 @@ protected:
     // The window as the program shows it after a login.
     void open()
     {
-        window = std::make_unique<MainWindow>(*data);
+        window = std::make_unique<MainWindow>(data());
         window->setReportViewer(viewer);
         window->setToday(kToday);
         window->setUrlOpener([this](const QUrl& url) {
@@ -122,9 +122,9 @@ protected:
     // The login as the login window leaves it: the operator, the role and what it grants.
     void logIn(const QString& code, const QString& role)
     {
-        data->login().operatorCode = code;
-        data->login().roleCode = role;
-        data->login().grantedCommands = Permissions::readGrants(db(), role).value_or(QSet<QString>());
+        data().login().operatorCode = code;
+        data().login().roleCode = role;
+        data().login().grantedCommands = Permissions::readGrants(db(), role).value_or(QSet<QString>());
     }
 
     template <typename T> T* find(const QString& name)
@@ -209,8 +209,8 @@ TEST_P(MainWindowTest, OwnOrdersOnlyOperatorSeesOnlyHisOrders)
     addOrder("00000001", {{"F_OperName", "苏浩"}});
     addOrder("00000002", {{"F_OperName", "杨东"}});
     addOrder("00000003", {{"F_OperName", "苏浩"}, {"F_status", "已服务"}});
-    data->login().operatorName = "苏浩";
-    data->login().ownOrdersOnly = true;
+    data().login().operatorName = "苏浩";
+    data().login().ownOrdersOnly = true;
     open();
     chooseStatusAll();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000003"}));

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "data/connection_settings.h"
 
@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 TEST(ProgramHome, CommandLineThenEnvironmentThenExecutableFolder)
@@ -13,12 +14,29 @@ TEST(ProgramHome, CommandLineThenEnvironmentThenExecutableFolder)
     QTemporaryDir a;
     QTemporaryDir b;
     qunsetenv("CORVALIN_HOME");
-    EXPECT_EQ(ProgramHome::resolve({"corvalin", "--home", a.path()}, b.path()), QDir(a.path()).absolutePath());
-    EXPECT_EQ(ProgramHome::resolve({"corvalin", "--home=" + a.path()}, b.path()), QDir(a.path()).absolutePath());
+    EXPECT_EQ(ProgramHome::resolve(a.path(), b.path()), QDir(a.path()).absolutePath());
     qputenv("CORVALIN_HOME", a.path().toUtf8());
-    EXPECT_EQ(ProgramHome::resolve({"corvalin"}, b.path()), QDir(a.path()).absolutePath());
+    EXPECT_EQ(ProgramHome::resolve({}, b.path()), QDir(a.path()).absolutePath());
     qunsetenv("CORVALIN_HOME");
-    EXPECT_EQ(ProgramHome::resolve({"corvalin"}, b.path()), QDir(b.path()).absolutePath());
+    EXPECT_EQ(ProgramHome::resolve({}, b.path()), QDir(b.path()).absolutePath());
+    EXPECT_EQ(ProgramHome::resolve("  ", b.path()), QDir(b.path()).absolutePath());
+}
+
+TEST(ProgramHome, ReadOnlyProgramFolderFallsBackToTheUsersDataFolder)
+{
+    QTemporaryDir data;
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+    qunsetenv("CORVALIN_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    // Running as root, every folder is writable; the fallback cannot be seen then.
+    if (!QFileInfo(program.path()).isWritable()) {
+        EXPECT_EQ(ProgramHome::resolve({}, program.path()), QDir(data.path()).filePath("Corvalin"));
+    }
+    EXPECT_EQ(ProgramHome::resolve({}, QString()), QDir(data.path()).filePath("Corvalin"));
+    qputenv("XDG_DATA_HOME", saved);
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(ProgramHome, ConfigFileNameIgnoresCase)
@@ -67,4 +85,22 @@ TEST(ProgramHome, ServerSettings)
     EXPECT_EQ(s.port, 5433);
     EXPECT_EQ(s.databaseName, QStringLiteral("shop"));
     EXPECT_EQ(s.user, QStringLiteral("clerk"));
+}
+
+TEST(ProgramHome, DeliveredFilesBesideTheBuildOrInTheSharedDataFolder)
+{
+    QTemporaryDir root;
+    const QDir r(root.path());
+    ASSERT_TRUE(r.mkpath("usr/bin") && r.mkpath("usr/share/corvalin/Qr") && r.mkpath("build/Qr"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr/bin")), r.filePath("usr/share/corvalin"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("build")), r.filePath("build"));
+    EXPECT_EQ(ProgramHome::deliveredFolder(r.filePath("usr")), QString());
+
+    // Installed, the home is never the executable's folder, though root may write there.
+    qunsetenv("CORVALIN_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", r.filePath("data").toUtf8());
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("usr/bin")), r.filePath("data/Corvalin"));
+    EXPECT_EQ(ProgramHome::resolve({}, r.filePath("build")), r.filePath("build"));
+    qputenv("XDG_DATA_HOME", saved);
 }

@@ -68,6 +68,21 @@ TEST_P(DataServicesTest, NextCodeFollowsTheGreatestStoredCode)
     EXPECT_EQ(messenger.count(), 0);
 }
 
+// Codes typed by hand or brought in from a workbook may have any shape; numbering follows the
+// greatest code of exactly the width's digits and passes over the rest.
+TEST_P(DataServicesTest, NumberingSkipsCodesOfAnotherShape)
+{
+    auto s = services();
+    const QString query = DataServices::highestCodeQuery("t_goods", "F_code", 6);
+    EXPECT_EQ(s.nextCode(query, 6), QStringLiteral("000001"));
+    for (const char* code : {"000041", "0000AB", "ZZ", "1234567", "99999", "A-17", "", " 00050"})
+        ASSERT_TRUE(db().exec("insert into t_goods (F_code) values (?)", {code}));
+    EXPECT_EQ(s.nextCode(query, 6), QStringLiteral("000042"));
+    ASSERT_TRUE(db().exec("insert into t_goods (F_code) values ('000100')"));
+    EXPECT_EQ(s.nextCode(query, 6), QStringLiteral("000101"));
+    EXPECT_EQ(messenger.count(), 0);
+}
+
 TEST_P(DataServicesTest, LookupsWithoutRowsAreEmptyAndSilent)
 {
     auto s = services();

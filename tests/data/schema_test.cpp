@@ -180,6 +180,22 @@ TEST_P(SchemaTest, UpgradeAddsTheIndexesAnOlderDatabaseLacks)
     EXPECT_EQ(Schema::installedVersion(db()), Schema::currentVersion());
 }
 
+TEST_P(SchemaTest, UpgradeSeedsTheStatisticsGridsAnOlderDatabaseLacksAndKeepsSavedOnes)
+{
+    ASSERT_TRUE(db().exec("delete from cfg_Grid where F_name in ('sptotaltj', 'bydetailtj', 'wxdetailtj')"));
+    // A layout the shop saved under one key before the upgrade.
+    ASSERT_TRUE(db().exec("delete from cfg_Grid where F_name = 'hfdetailtj' and F_FieldName <> 'F_HFdate'"));
+    ASSERT_TRUE(db().exec("update cfg_Grid set F_Caption = ? where F_name = 'hfdetailtj'", {"日期"}));
+    ASSERT_TRUE(db().exec("update cfg_Version set F_Version = 4"));
+    QString error;
+    ASSERT_TRUE(Schema::upgrade(db(), &error)) << error.toStdString();
+    EXPECT_EQ(count("select count(*) from cfg_Grid where F_name = 'sptotaltj'"), 15);
+    EXPECT_EQ(count("select count(*) from cfg_Grid where F_name = 'bydetailtj'"), 22);
+    EXPECT_EQ(count("select count(*) from cfg_Grid where F_name = 'wxdetailtj'"), 29);
+    EXPECT_EQ(count("select count(*) from cfg_Grid where F_name = 'hfdetailtj'"), 1);
+    EXPECT_EQ(db().scalar("select F_Caption from cfg_Grid where F_name = 'hfdetailtj'")->toString(), "日期");
+}
+
 INSTANTIATE_ENGINES(SchemaTest);
 
 TEST(SchemaCatalogue, ColumnTypesByNameAloneOnlyWhenEveryTableAgrees)

@@ -53,7 +53,7 @@ protected:
 
     void open()
     {
-        picker = std::make_unique<GoodsPickerDialog>(*data);
+        picker = std::make_unique<GoodsPickerDialog>(data());
         // As the order editor takes them: each chosen article becomes a goods line.
         QObject::connect(picker.get(), &GoodsPickerDialog::goodsChosen,
                          [this](const GoodsItem& goods) { OrderLines::appendGoods(lines, goods); });

@@ -90,7 +90,7 @@ TEST_P(PermissionsTest, LoginGatingReadsTheRolesPartLimitRows)
             db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", QString::fromLatin1(code)}}));
     ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", "101"}}));
 
-    LoginState& login = data->login();
+    LoginState& login = data().login();
     login.operatorCode = "007";
     login.roleCode = "R1";
     login.grantedCommands = Permissions::readGrants(db(), login.roleCode).value_or(QSet<QString>());

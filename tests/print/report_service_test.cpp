@@ -10,6 +10,7 @@
 #include "print/report_template_reader.h"
 #include "print/report_viewer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -192,6 +193,25 @@ TEST_P(ReportServiceTest, DesignOfAMissingTemplateStartsANewFileUnderItsName)
     EXPECT_EQ(viewer.designedPath, folder.filePath("frNew.frf"));
     EXPECT_FALSE(QFile::exists(folder.filePath("frNew.frf"))); // nothing is written until the designer saves
     EXPECT_EQ(messenger.count(), 0);
+}
+
+TEST_P(ReportServiceTest, TemplateMissingFromTheHomeIsTakenFromTheDeliveredSet)
+{
+    // A home made with --home has no Qr/ yet.
+    QTemporaryDir home;
+    const QString homeTemplates = QDir(home.path()).filePath("Qr");
+    ReportService withDelivered{homeTemplates, messenger, viewer, folder.path()};
+    addClient("00000001", QStringLiteral("张三"));
+    ASSERT_TRUE(withDelivered.print(report, request(clients(), "FRHFDETAILTJ.frf")));
+    EXPECT_EQ(messenger.count(), 0);
+
+    viewer.onDesign = [](Report& r) { ASSERT_TRUE(r.save()) << r.lastError().toStdString(); };
+    ASSERT_TRUE(withDelivered.design(report, request(clients())));
+    EXPECT_EQ(viewer.designedPath, QDir(homeTemplates).filePath("frHFdetailTj.frf"));
+    EXPECT_TRUE(QFile::exists(viewer.designedPath)) << "the design is saved into the home";
+
+    EXPECT_FALSE(withDelivered.print(report, request(clients(), "frNotThere.frf")));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("找不到报表模板文件“frNotThere.frf”"));
 }
 
 TEST_P(ReportServiceTest, GridPrintShowsTheVisibleColumnsOfTheModel)

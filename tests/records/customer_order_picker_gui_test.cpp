@@ -47,7 +47,7 @@ protected:
 
     void open(const QString& code)
     {
-        picker = std::make_unique<CustomerOrderPicker>(*data, nullptr, kToday);
+        picker = std::make_unique<CustomerOrderPicker>(data(), nullptr, kToday);
         picker->start(code);
         picker->show();
         picker->activateWindow();
@@ -166,7 +166,7 @@ TEST_P(CustomerOrderPickerTest, GivesBackTheChosenOrderOrTheCodeItWasGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto opens1 = whenModalOpens(c.act);
-        EXPECT_EQ(CustomerOrderPicker::pick(*data, c.given), c.expected);
+        EXPECT_EQ(CustomerOrderPicker::pick(data(), c.given), c.expected);
     }
 }
 

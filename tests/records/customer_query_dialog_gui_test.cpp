@@ -61,7 +61,7 @@ protected:
 
     void open()
     {
-        dialog = std::make_unique<CustomerQueryDialog>(*data, nullptr, kToday);
+        dialog = std::make_unique<CustomerQueryDialog>(data(), nullptr, kToday);
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -77,7 +77,7 @@ protected:
 
     QStringList found(const SqlCondition& where)
     {
-        const SqlStatement list = CustomerQuery::list(where, data->login());
+        const SqlStatement list = CustomerQuery::list(where, data().login());
         return codes(db(), list.sql, list.values);
     }
 
@@ -214,7 +214,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
             EXPECT_EQ(modal->focusWidget(), modal->findChild<QLineEdit*>("edtPhone"));
             c.finish(modal);
         });
-        const std::optional<SqlCondition> where = CustomerQueryDialog::ask(*data);
+        const std::optional<SqlCondition> where = CustomerQueryDialog::ask(data());
         ASSERT_EQ(where.has_value(), c.accepted);
         if (where) {
             EXPECT_EQ(found(*where), QStringList{"00000001"});
@@ -224,7 +224,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
 
 TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFinds)
 {
-    MainWindow window(*data);
+    MainWindow window(data());
     NoViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();

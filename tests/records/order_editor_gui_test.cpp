@@ -59,8 +59,8 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        data->login().operatorName = kOperator;
-        data->login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
+        data().login().operatorName = kOperator;
+        data().login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
         const QList<QPair<const char*, QStringList>> codes = {
             {"area", {"海淀区", "朝阳区"}}, {"xsemp", {"王芳", "李娜"}},   {"fwemp", {"刘师傅", "张师傅"}},
             {"fwType", {"安装", "送货"}},   {"ifsonghuo", {"是", "否"}},   {"setuppos", {"客厅", "厨房"}},
@@ -118,7 +118,7 @@ protected:
         }
         if (!opener.list)
             setUpOpener();
-        editor = std::make_unique<OrderEditor>(*data, mode, opener, entry);
+        editor = std::make_unique<OrderEditor>(data(), mode, opener, entry);
         editor->show();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));

@@ -33,7 +33,7 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        data->login().operatorName = kOperator;
+        data().login().operatorName = kOperator;
         addGoods(db(), "000001", "冰箱", 10, 2999);
         addGoods(db(), "000002", "洗衣机", 4, 1999.5);
         addGoods(db(), "000010", "空调", 1, 3500);
@@ -58,7 +58,7 @@ protected:
 
     OrderSaver::Result save(OrderSaver::Context context, OrderForm& form, RecordSet* lines = nullptr)
     {
-        OrderSaver saver(*data);
+        OrderSaver saver(data());
         return saver.save(context, form, lines);
     }
 
@@ -89,7 +89,7 @@ protected:
 
 TEST_P(OrderSaverTest, FirstOrderOfAnEmptyTableIsNumberedOneWithItsLines)
 {
-    const auto code = data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
+    const auto code = data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
     ASSERT_EQ(code.value_or(""), "00000001");
     RecordSet lines;
     ASSERT_TRUE(openLines(db(), lines, *code));
@@ -110,11 +110,30 @@ TEST_P(OrderSaverTest, FirstOrderOfAnEmptyTableIsNumberedOneWithItsLines)
     EXPECT_DOUBLE_EQ(stock(db(), "000001"), 10);
 }
 
+// An imported order code that is not eight digits sorts above every numbered code; numbering
+// passes over it, so new orders and a taken-code retry still find their code.
+TEST_P(OrderSaverTest, AnOrderCodeOfAnotherShapeDoesNotStopNewOrders)
+{
+    addOrder(db(), "00000007");
+    addOrder(db(), "K-2019-001");
+    const auto shown = data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
+    ASSERT_EQ(shown.value_or(""), "00000008");
+    Database other;
+    ASSERT_TRUE(other.open(database().settings())) << other.lastError().toStdString();
+    ASSERT_TRUE(other.insert("t_client", {{"F_code", *shown}, {"F_client", "李四"}}));
+    other.close();
+
+    OrderForm form = newForm(*shown);
+    const auto result = save({}, form);
+    EXPECT_EQ(result.outcome, Outcome::Saved) << messenger.texts().join('\n').toStdString();
+    EXPECT_EQ(result.code, "00000009");
+}
+
 TEST_P(OrderSaverTest, CodeTakenByAnotherWorkstationMeanwhileStoresTheOrderUnderTheNextCodeWithItsLines)
 {
     addOrder(db(), "00000007");
     const QString shown =
-        data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth).value();
+        data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth).value();
     ASSERT_EQ(shown, "00000008");
     RecordSet lines;
     ASSERT_TRUE(openLines(db(), lines, shown));
@@ -249,7 +268,7 @@ TEST_P(OrderSaverTest, AnsweringNoToADuplicateTelephoneLeavesDatabaseAndStockUnt
             answer == 1 ? messenger.answer(Messenger::Yes) : messenger.answer(Messenger::No);
         db().exec("DELETE FROM t_HPrec");
         db().exec("DELETE FROM t_client WHERE F_code <> '00000001'");
-        const QString code = data->services().nextCode(OrderSaver::maxCodeQuery(), 8).value();
+        const QString code = data().services().nextCode(OrderSaver::maxCodeQuery(), 8).value();
         RecordSet lines;
         ASSERT_TRUE(openLines(db(), lines, code));
         pick(lines, "000002", 3);

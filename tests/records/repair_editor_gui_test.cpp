@@ -103,7 +103,7 @@ protected:
             place.orderCode = "00000001";
             place.customerInfo = kCustomerInfo;
         }
-        editor = std::make_unique<RepairEditor>(*data, mode, opener, place);
+        editor = std::make_unique<RepairEditor>(data(), mode, opener, place);
         editor->show();
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));

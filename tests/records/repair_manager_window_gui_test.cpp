@@ -77,7 +77,7 @@ protected:
 
     void open()
     {
-        window = std::make_unique<RepairManagerWindow>(*data, nullptr, kToday);
+        window = std::make_unique<RepairManagerWindow>(data(), nullptr, kToday);
         window->setReportViewer(viewer);
         window->start();
         window->show();
@@ -341,7 +341,7 @@ TEST_P(RepairManagerWindowTest, ANewRepairComesThroughTheEditorAndTheListStandsO
 TEST_P(RepairManagerWindowTest, TheMainWindowOpensTheWindowAndTheRepairTabsEditor)
 {
     addOrder(db(), "00000003", {{"F_client", "王五"}, {"F_buyDate", kToday}, {"F_status", "未服务"}});
-    MainWindow main(*data);
+    MainWindow main(data());
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

@@ -34,7 +34,7 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        data->login().operatorName = kOperator;
+        data().login().operatorName = kOperator;
         addOrder(db(), "00000001");
         parts.setUpdateTable("t_PJdetail");
     }
@@ -47,7 +47,7 @@ protected:
 
     QString nextCode()
     {
-        return data->services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth).value_or("?");
+        return data().services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth).value_or("?");
     }
 
     // A new repair of order 00000001 under the next code, its parts opened as the editor does.
@@ -78,7 +78,7 @@ protected:
 
     RepairSaver::Result save(RepairForm& form, RepairSaver::Context context = {})
     {
-        RepairSaver saver(*data);
+        RepairSaver saver(data());
         return saver.save(context, form, &parts);
     }
 

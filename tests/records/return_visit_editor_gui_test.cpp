@@ -61,7 +61,7 @@ protected:
         openVisits();
         if (visits.rowCount() > 0)
             visits.setCurrentRow(row);
-        editor = std::make_unique<ReturnVisitEditor>(*data, mode, visits, kOrder, kCustomer);
+        editor = std::make_unique<ReturnVisitEditor>(data(), mode, visits, kOrder, kCustomer);
         editor->show();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -365,7 +365,7 @@ TEST_P(ReturnVisitEditorTest, TheMainWindowsVisitTabAddsAndChangesVisitsOfTheCur
     ASSERT_TRUE(db().exec("UPDATE t_client SET F_client = ?, F_phone = ? WHERE F_code = ?",
                           {"张三", "01012345", kOrder}));
     addVisit(db(), kOrder, {{"F_HFemp", "甲"}});
-    MainWindow window(*data);
+    MainWindow window(data());
     NoViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();

@@ -46,13 +46,13 @@ TEST_P(SmallDialogsTest, TheNameEntryRefusesBlanksAndGivesTheNameAsTyped)
                 QTest::keyClick(name, Qt::Key_Escape);
             }
         });
-        EXPECT_EQ(NameEntryDialog::enterName(*data), c.expected);
+        EXPECT_EQ(NameEntryDialog::enterName(data()), c.expected);
         EXPECT_EQ(messenger.texts(), c.messages);
     }
     const auto opens2 = whenModalOpens([](QWidget* modal) {
         QTest::mouseClick(modal->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     });
-    EXPECT_EQ(NameEntryDialog::enterName(*data), std::nullopt);
+    EXPECT_EQ(NameEntryDialog::enterName(data()), std::nullopt);
 }
 
 TEST_P(SmallDialogsTest, TheMultiChoiceListTicksTheGivenEntriesAndGivesBackTheTicked)
@@ -88,21 +88,21 @@ TEST_P(SmallDialogsTest, TheMultiChoiceListTicksTheGivenEntriesAndGivesBackTheTi
         EXPECT_EQ(tickedOf(list), QStringList({"A", "B", "C"}));
         QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, MultiChoice::repairInfoCaption(), "A,B"), "A,B,C");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), MultiChoice::repairInfoCaption(), "A,B"), "A,B,C");
 
     const auto opens4 = whenModalOpens([](QWidget* modal) {
         auto* list = modal->findChild<QListWidget*>("clbList");
         list->item(0)->setCheckState(Qt::Checked);
         QTest::mouseClick(modal->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, "维护信息列表", "手写的,B"), "手写的,B");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), "维护信息列表", "手写的,B"), "手写的,B");
 
     const auto opens5 = whenModalOpens([](QWidget* modal) {
         auto* list = modal->findChild<QListWidget*>("clbList");
         list->item(1)->setCheckState(Qt::Unchecked);
         QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, "维护信息列表", "B"), "");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), "维护信息列表", "B"), "");
 }
 
 INSTANTIATE_ENGINES(SmallDialogsTest);

@@ -1,12 +1,12 @@
 #pragma once
 
 // Base of the suites that need what every window receives: a database on each engine (see
-// EngineTest), the settings file in a home folder of their own, a scripted messenger, and the
-// data module over them, whose clock shows a fixed day. Nobody is logged in until the suite
-// says so.
+// EngineTest), the settings file in a home folder of their own, a scripted messenger that records
+// every message, and the data module over them, whose clock shows a fixed day. Nobody is logged
+// in until the suite says so.
 //
 //   class OrderSaverTest : public DataModuleTest {};
-//   TEST_P(OrderSaverTest, ...) { OrderSaver saver(*data); ... messenger.texts() ... }
+//   TEST_P(OrderSaverTest, ...) { OrderSaver saver(data()); ... messenger.texts() ... }
 //   INSTANTIATE_ENGINES(OrderSaverTest);
 
 #include "support/scripted_messenger.h"
@@ -16,6 +16,7 @@
 #include "data/ini_file.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,11 +29,20 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    DataModule& data() { return *module; }
     // The login state of the system operator "731", who may use every command.
     void logInAsSystemOperator();
+
+    // The texts and kinds of the messages shown so far, as "kind:text".
+    QStringList shown() const;
+
+    // Makes every `event` ("INSERT", "UPDATE", "DELETE") on the table fail until allowChanges.
+    void refuseChanges(const QString& table, const QString& event);
+    void allowChanges(const QString& table, const QString& event);
 
     QTemporaryDir home;
     IniFile config;
     ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
+    std::unique_ptr<DataModule> module;
 };
