@@ -145,3 +145,10 @@ QString PostgresDialect::queryPlan(const QString& sql) const
 {
     return QStringLiteral("EXPLAIN ") + sql;
 }
+
+QString PostgresDialect::readInOrder(const QString& condition) const
+{
+    // The planner weighs the plain condition against the ORDER BY itself; hidden in CASE it
+    // misestimates the matches and sorts the whole table.
+    return QStringLiteral("(%1)").arg(condition);
+}
