@@ -201,6 +201,12 @@ void MainWindow::setUpWidgets()
     connect(m_clock, &QTimer::timeout, this, &MainWindow::tick);
     tick();
 
+    // Typing lists again once the user pauses, not at every keystroke or completed date part.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(300);
+    connect(m_typingPause, &QTimer::timeout, this, &MainWindow::runListQuery);
+
     // Enter moves on through the filter strip, as Tab does.
     for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->ComboBox1, m_ui->Edit1, m_ui->dtpFromDate,
                                                            m_ui->dtpToDate, m_ui->cbbListType})
@@ -377,22 +383,23 @@ void MainWindow::connectCommands()
     // The program has no web site of its own; its help page says where updates come from.
     on(ui.nWangZhan, [this] { openHelpFile(HelpFiles::helpPage()); });
 
-    // Filter strip and left pane: every change lists again at once.
+    // Filter strip and left pane: every change lists again, typed ones after a pause.
     connect(ui.ComboBox1, &QComboBox::currentIndexChanged, this, &MainWindow::searchFieldChanged);
     connect(ui.Edit1, &QLineEdit::textChanged, this, [this] {
         if (m_shown)
-            runListQuery();
+            m_typingPause->start();
     });
     for (QDateEdit* edit : {ui.dtpFromDate, ui.dtpToDate}) {
         connect(edit, &QDateEdit::dateChanged, this, [this] {
             if (m_shown)
-                runListQuery();
+                m_typingPause->start();
         });
     }
     connect(ui.BitBtn1, &QPushButton::clicked, this, &MainWindow::runListQuery);
     connect(ui.SpeedButton2, &QPushButton::toggled, this, &MainWindow::advancedSearchToggled);
     connect(ui.sbBuyAddress, &QToolButton::clicked, this, [this] {
         m_ui->Edit1->setText(CodeTreeWindow::pick(m_data, TreeKind::GoodsType, m_ui->Edit1->text(), this));
+        runPendingListQuery();
     });
     connect(ui.cbbListType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_shown)
@@ -567,6 +574,7 @@ MainListFilter MainWindow::currentFilter() const
 
 void MainWindow::runListQuery()
 {
+    m_typingPause->stop();
     QString error;
     const auto counted = MainListQuery::open(m_data.db(), currentFilter(), m_orders, &error);
     if (!counted) {
@@ -579,6 +587,12 @@ void MainWindow::runListQuery()
     updateCountPanel();
     if (m_orders.currentRow() < 0)
         orderRowChanged(-1);
+}
+
+void MainWindow::runPendingListQuery()
+{
+    if (m_typingPause->isActive())
+        runListQuery();
 }
 
 void MainWindow::updateCountPanel()
@@ -619,6 +633,8 @@ void MainWindow::searchFieldChanged()
     const QString caption = m_ui->ComboBox1->currentText();
     m_ui->sbBuyAddress->setVisible(caption == QStringLiteral("商品类型"));
     m_ui->Edit1->clear();
+    // Not typing: the list follows at once.
+    runPendingListQuery();
 }
 
 void MainWindow::advancedSearchToggled(bool down)

@@ -57,6 +57,8 @@ public:
     MainListFilter currentFilter() const;
     // Rebuilds and runs the list query from the filters.
     void runListQuery();
+    // Runs the list query that waits for a pause in typing, if one does.
+    void runPendingListQuery();
     // Refills the value list with the list type's values and lists the orders without a value
     // filter.
     void fillValueList(int listType);
@@ -176,6 +178,7 @@ private:
     QLabel* m_clockPanel = nullptr;
     QLabel* m_productPanel = nullptr;
     QTimer* m_clock = nullptr;
+    QTimer* m_typingPause = nullptr;
     QToolButton* m_printSetup = nullptr;
     QMenu* m_listMenu = nullptr;
     QMenu* m_detailMenu = nullptr;
