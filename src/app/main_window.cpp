@@ -191,6 +191,11 @@ void MainWindow::runListQuery()
     m_list->runListQuery();
 }
 
+void MainWindow::runPendingListQuery()
+{
+    m_list->runPendingListQuery();
+}
+
 void MainWindow::fillValueList(int listType)
 {
     m_list->fillValueList(listType);

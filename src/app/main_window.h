@@ -55,6 +55,8 @@ public:
     MainListFilter currentFilter() const;
     // Rebuilds and runs the list query from the filters.
     void runListQuery();
+    // Runs the list query that waits for a pause in typing, if one does.
+    void runPendingListQuery();
     // Refills the value list with the list type's values and lists the orders without a value
     // filter.
     void fillValueList(int listType);

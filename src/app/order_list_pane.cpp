@@ -17,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -74,16 +75,22 @@ OrderListPane::OrderListPane(Ui::MainWindow& ui, DataModule& data, QLabel* count
                                                  : StatusColours::Stage::Waiting;
     });
 
-    // Every change of a filter lists again at once.
+    // Typing lists again once the user pauses, not at every keystroke or completed date part.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(300);
+    connect(m_typingPause, &QTimer::timeout, this, &OrderListPane::runListQuery);
+
+    // Every other change of a filter lists again at once.
     connect(ui.ComboBox1, &QComboBox::currentIndexChanged, this, &OrderListPane::searchFieldChanged);
     connect(ui.Edit1, &QLineEdit::textChanged, this, [this] {
         if (m_started)
-            runListQuery();
+            m_typingPause->start();
     });
     for (QDateEdit* edit : {ui.dtpFromDate, ui.dtpToDate}) {
         connect(edit, &QDateEdit::dateChanged, this, [this] {
             if (m_started)
-                runListQuery();
+                m_typingPause->start();
         });
     }
     connect(ui.BitBtn1, &QPushButton::clicked, this, &OrderListPane::runListQuery);
@@ -91,6 +98,7 @@ OrderListPane::OrderListPane(Ui::MainWindow& ui, DataModule& data, QLabel* count
     connect(ui.sbBuyAddress, &QToolButton::clicked, this, [this] {
         m_ui.Edit1->setText(
             CodeTreeWindow::pick(m_data, TreeKind::GoodsType, m_ui.Edit1->text(), m_ui.Edit1->window()));
+        runPendingListQuery();
     });
 }
 
@@ -164,6 +172,7 @@ MainListFilter OrderListPane::currentFilter() const
 
 void OrderListPane::runListQuery()
 {
+    m_typingPause->stop();
     QString error;
     const auto counted = MainListQuery::open(m_data.db(), currentFilter(), m_orders, &error);
     if (!counted)
@@ -171,6 +180,12 @@ void OrderListPane::runListQuery()
     m_orderCount = counted.value_or(0);
     updateCountPanel();
     Q_EMIT listed();
+}
+
+void OrderListPane::runPendingListQuery()
+{
+    if (m_typingPause->isActive())
+        runListQuery();
 }
 
 void OrderListPane::fillValueList(int listType)
@@ -192,6 +207,8 @@ void OrderListPane::searchFieldChanged()
 {
     m_ui.sbBuyAddress->setVisible(m_ui.ComboBox1->currentText() == QStringLiteral("商品类型"));
     m_ui.Edit1->clear();
+    // Not typing: the list follows at once.
+    runPendingListQuery();
 }
 
 void OrderListPane::advancedSearchToggled(bool down)

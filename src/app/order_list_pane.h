@@ -12,6 +12,7 @@
 
 class DataModule;
 class QLabel;
+class QTimer;
 class ValueListPanel;
 
 namespace Ui {
@@ -41,6 +42,8 @@ public:
     MainListFilter currentFilter() const;
     // Rebuilds and runs the list query from the filters.
     void runListQuery();
+    // Runs the list query that waits for a pause in typing, if one does.
+    void runPendingListQuery();
     // Refills the value list with the list type's values and lists the orders without a value
     // filter.
     void fillValueList(int listType);
@@ -60,6 +63,7 @@ Q_SIGNALS:
     void listed();
 
 private:
+    QTimer* m_typingPause = nullptr;
     void loadTree();
     void searchFieldChanged();
     void advancedSearchToggled(bool down);

@@ -49,6 +49,10 @@ public:
     // A text expression compared, grouped and sorted without regard to ASCII letter case, as text
     // columns are; computed text (coalesce(F_FWemp, '')) would otherwise lose its column's rule.
     virtual QString noCase(const QString& expr) const = 0;
+    // The condition of a statement that should read its rows in the order of its ORDER BY's
+    // index and hand over the first ones at once, rather than find every match through an index
+    // on the condition and sort them all first.
+    virtual QString readInOrder(const QString& condition) const = 0;
     // True when INSERT ... RETURNING gives the new row identity (else lastInsertId does).
     virtual bool insertReturnsId() const = 0;
     // The most values one statement may bind (a multi-row INSERT stays below it).

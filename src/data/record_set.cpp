@@ -150,44 +150,71 @@ QString errorText(const QSqlError& error)
 }
 
 // One value of a sort key, prepared once so that sorting a large list compares cheaply.
+// One value of a sort key, prepared once so that sorting a large list compares cheaply: a
+// number, a date's day or a text's rank among the texts of its column.
 struct SortCell {
     bool null = true;
+    bool text = false; // `number` is a TextRanks index until TextRanks::rank()
     double number = 0;
-    std::optional<QCollatorSortKey> text;
 };
 
 int compareCells(const SortCell& a, const SortCell& b)
 {
     if (a.null || b.null)
         return int(b.null) - int(a.null);
-    if (a.text && b.text)
-        return a.text->compare(*b.text);
     if (a.number < b.number)
         return -1;
     return a.number > b.number ? 1 : 0;
 }
 
-// Text sort keys for a column, made once per distinct value: names and areas repeat a lot.
-class TextSortKeys {
+// Orders the distinct texts of a sort once (Chinese by pinyin, letters without regard to case),
+// so that the rows then compare numbers: names and areas repeat, and rows outnumber texts.
+class TextRanks {
 public:
-    TextSortKeys()
+    TextRanks()
         : m_collator(QLocale(QLocale::Chinese, QLocale::China))
     {
         // The engines compare text without regard to letter case; the list sorts the same way.
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
-    const QCollator& collator() const { return m_collator; }
-    QCollatorSortKey key(const QString& text)
+    int add(const QString& text)
     {
-        auto found = m_keys.constFind(text);
-        if (found == m_keys.cend())
-            found = m_keys.insert(text, m_collator.sortKey(text));
-        return *found;
+        const auto found = m_index.constFind(text);
+        if (found != m_index.cend())
+            return *found;
+        m_texts << text;
+        return *m_index.insert(text, int(m_texts.size()) - 1);
+    }
+    // Replaces the text indexes in the cells by ranks; equal texts share one.
+    void rank(std::vector<SortCell>& cells) const
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(m_texts.size()));
+        for (const QString& text : m_texts)
+            keys.push_back(m_collator.sortKey(text));
+        QList<int> order(m_texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        QList<int> ranks(m_texts.size());
+        int rank = 0;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (i > 0 && keys[size_t(order.at(i - 1))].compare(keys[size_t(order.at(i))]) != 0)
+                ++rank;
+            ranks[order.at(i)] = rank;
+        }
+        for (SortCell& cell : cells) {
+            if (cell.text && !cell.null) {
+                cell.number = ranks.at(int(cell.number));
+                cell.text = false;
+            }
+        }
     }
 
 private:
     QCollator m_collator;
-    QHash<QString, QCollatorSortKey> m_keys;
+    QHash<QString, int> m_index;
+    QStringList m_texts;
 };
 
 } // namespace
@@ -545,6 +572,30 @@ struct RecordSet::Private {
                 rest = Rest::None;
             return;
         }
+        // Most of a long list at once (fetchAll, a search through it): one statement over the
+        // whole result costs less than hundreds by key.
+        if (rest == Rest::Keys && limit >= pendingKeys.size() && pendingKeys.size() > 4 * chunkSize) {
+            QSet<qint64> wanted(pendingKeys.cbegin(), pendingKeys.cend());
+            QHash<qint64, QVariantList> found;
+            QSqlQuery query;
+            if (!prepare(query, wrapped(QStringLiteral("*"), {})) || !run(query) || !drain(query, [&] {
+                    const auto key = keyValue(query.value(keyColumn));
+                    if (key && wanted.contains(*key))
+                        found.insert(*key, readValues(query));
+                })) {
+                rest = Rest::None;
+                pendingKeys.clear();
+                return;
+            }
+            for (qint64 key : std::as_const(pendingKeys)) {
+                auto row = found.find(key);
+                if (row != found.end())
+                    out.append(newRow(std::move(*row)));
+            }
+            pendingKeys.clear();
+            rest = Rest::None;
+            return;
+        }
         while (rest == Rest::Keys && out.size() < limit) {
             const qsizetype n = std::min<qsizetype>(limit - out.size(), pendingKeys.size());
             const QList<qint64> keys = pendingKeys.first(n);
@@ -637,7 +688,7 @@ struct RecordSet::Private {
             std::stable_sort(order.begin(), order.end(),
                              [this](int a, int b) { return rows.at(a).uid < rows.at(b).uid; });
         } else {
-            TextSortKeys text;
+            TextRanks text;
             const qsizetype n = sort.size();
             std::vector<SortCell> cells(size_t(rows.size() * n));
             for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -645,6 +696,7 @@ struct RecordSet::Private {
                     cells[size_t(r * n + k)] =
                         sortCell(rows.at(r).values.at(sort.columns.at(k)), types.at(sort.columns.at(k)), text);
             }
+            text.rank(cells);
             std::stable_sort(order.begin(), order.end(),
                              [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
         }
@@ -688,7 +740,7 @@ struct RecordSet::Private {
         QSqlQuery query;
         if (!prepare(query, wrapped(select.join(QStringLiteral(", ")), {})) || !run(query))
             return std::nullopt;
-        TextSortKeys text;
+        TextRanks text;
         QHash<qint64, int> position; // in the statement's order
         QList<qint64> inOrder;
         std::vector<SortCell> found;
@@ -752,6 +804,7 @@ struct RecordSet::Private {
             const auto place = [&](int e) { return at.at(e) < 0 ? std::numeric_limits<int>::max() : at.at(e); };
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b); });
         } else {
+            text.rank(cells);
             std::stable_sort(order.begin(), order.end(),
                              [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
         }
@@ -798,7 +851,7 @@ struct RecordSet::Private {
         rest = pendingKeys.isEmpty() ? Rest::None : Rest::Keys;
     }
 
-    static SortCell sortCell(const QVariant& value, ColumnType type, TextSortKeys& text)
+    static SortCell sortCell(const QVariant& value, ColumnType type, TextRanks& text)
     {
         SortCell cell;
         if (isNullValue(value))
@@ -807,7 +860,8 @@ struct RecordSet::Private {
         switch (type) {
         case ColumnType::Text:
         case ColumnType::Memo:
-            cell.text = text.key(value.toString());
+            cell.text = true;
+            cell.number = text.add(value.toString());
             break;
         case ColumnType::Date: {
             const QDate date = SqlDates::toDate(value);
@@ -1153,7 +1207,8 @@ bool RecordSet::locate(const QString& field, const QVariant& value)
                 return true;
             }
         }
-        if (!d->hasRest() || !d->fetchChunk(d->chunkSize))
+        // Beyond the rows read, the rest at once: a search seldom stops in the next chunk.
+        if (!d->hasRest() || !d->fetchChunk(std::numeric_limits<int>::max()))
             return false;
     }
 }

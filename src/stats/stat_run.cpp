@@ -41,6 +41,8 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
         return failed(records, error, QStringLiteral("“%1”的统计尚未提供").arg(member.caption));
     for (const auto& [field, type] : query.fieldTypes)
         records.setFieldType(field, type);
+    // Groups are few and read whole, by the statement as it is.
+    records.setReadsWhole(query.grouped);
     if (query.grouped) {
         if (!records.open(db, query.listSql(), query.values) || !records.fetchAll())
             return failed(records, error, records.lastError());

@@ -156,6 +156,8 @@ protected:
         auto* edit = find<QLineEdit>("Edit1");
         edit->clear();
         typeText(edit, typed);
+        // The user pauses: the list is queried once.
+        window->runPendingListQuery();
     }
 
     int errorsWith(const QString& text)
@@ -197,6 +199,7 @@ TEST_P(MainWindowTest, StartsOnThisMonthsOpenOrdersAndCountsThem)
     chooseStatusAll();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002"}));
     find<QDateEdit>("dtpFromDate")->setDate(QDate(2024, 4, 1));
+    window->runPendingListQuery();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002", "00000003"}));
     EXPECT_EQ(countPanel(), "客户总数：3");
     QTest::mouseClick(find<QRadioButton>("rbServed"), Qt::LeftButton);
@@ -487,6 +490,30 @@ TEST_P(MainWindowTest, DeletingACompletedOrderAsksThenReturnsItsStock)
     EXPECT_DOUBLE_EQ(stock("G1"), 18);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM t_HPrec").value().toInt(), 0);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM t_HFrec").value().toInt(), 0);
+}
+
+TEST_P(MainWindowTest, TypingListsAgainOncePausedAndRefreshDoesNotWait)
+{
+    addOrder("00000001");
+    addOrder("00000002");
+    open();
+    chooseStatusAll();
+    ASSERT_EQ(countPanel(), "客户总数：2");
+    find<QComboBox>("ComboBox1")->setCurrentText("单据编号");
+    typeText(find<QLineEdit>("Edit1"), "0002");
+    EXPECT_EQ(countPanel(), "客户总数：2") << "no query per keystroke";
+    window->runPendingListQuery();
+    EXPECT_EQ(listed(), QStringList{"00000002"});
+
+    typeText(find<QLineEdit>("Edit1"), "9");
+    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    EXPECT_EQ(countPanel(), "客户总数：0");
+    // What the search listed is not listed once more when the pause ends.
+    int queries = 0;
+    QObject::connect(&window->orders(), &RecordSet::opened, [&] { ++queries; });
+    window->runPendingListQuery();
+    QTest::qWait(400);
+    EXPECT_EQ(queries, 0);
 }
 
 TEST_P(MainWindowTest, DeleteOnAnEmptyListOrInTheSearchValueAsksNothing)

@@ -463,6 +463,54 @@ TEST_P(RecordSetTest, SortsByKeysInOrderKeepingTheCurrentRecord)
     EXPECT_EQ(column(records, "F_code"), (QStringList{"K1", "K6", "K3", "K4", "K2", "K5"}));
 }
 
+// A long list is sorted by its keys and sorted columns, reading only the rows it shows; it must
+// come out as the same list read whole and sorted in memory, edits and all.
+TEST_P(RecordSetTest, PartlyReadListSortsAsTheWholeList)
+{
+    const char* const names[] = {"张三", "李四", "王五", "赵六", "li", "LI", "Zhang", nullptr};
+    for (int i = 0; i < 400; ++i) {
+        SqlValues values{{"F_code", QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'))},
+                         {"F_FWprice", double((i * 37) % 11)},
+                         {"F_buyDate", QDate(2024, 1, 1).addDays((i * 13) % 29)}};
+        if (const char* name = names[i % 8])
+            values.append({QStringLiteral("F_client"), QString::fromUtf8(name)});
+        ASSERT_TRUE(db().insert("t_client", values)) << db().lastError().toStdString();
+    }
+    const char* const sql = "SELECT F_ID, F_code, F_client, F_FWprice, F_buyDate FROM t_client ORDER BY F_code";
+    for (const char* sort : {"F_client", "F_client DESC", "F_FWprice DESC, F_buyDate", "F_buyDate, F_client"}) {
+        SCOPED_TRACE(sort);
+        RecordSet whole;
+        ASSERT_TRUE(whole.open(db(), sql));
+        ASSERT_TRUE(whole.fetchAll());
+        whole.setSort(RecordSet::parseSortText(sort));
+
+        RecordSet part;
+        part.setChunkSize(30);
+        ASSERT_TRUE(part.open(db(), sql));
+        part.fetchMore({});
+        ASSERT_EQ(part.rowCount(), 60);
+        int resets = 0;
+        QObject::connect(&part, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        part.setSort(RecordSet::parseSortText(sort));
+        EXPECT_EQ(part.rowCount(), 60) << "only the rows shown are read";
+        EXPECT_FALSE(part.isFullyLoaded());
+        EXPECT_EQ(resets, 0);
+        ASSERT_TRUE(part.fetchAll());
+        EXPECT_EQ(column(part, "F_code"), column(whole, "F_code"));
+
+        // Sorting again and back to the statement's order, still read in part.
+        RecordSet again;
+        again.setChunkSize(30);
+        ASSERT_TRUE(again.open(db(), sql));
+        again.setSort(RecordSet::parseSortText(sort));
+        again.setSort({});
+        ASSERT_TRUE(again.fetchAll());
+        EXPECT_EQ(column(again, "F_code").first(), "K0000");
+        EXPECT_EQ(column(again, "F_code").last(), "K0399");
+        EXPECT_EQ(column(again, "F_code").size(), 400);
+    }
+}
+
 TEST(RecordSetSortText, ParsesFieldsAndDirections)
 {
     using Keys = QList<RecordSet::SortKey>;
