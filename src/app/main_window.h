@@ -2,6 +2,7 @@
 
 #include "app/main_list_filter.h"
 #include "data/record_set.h"
+#include "maintenance/database_users.h"
 #include "records/order_rules.h"
 
 #include <QDate>
@@ -38,7 +39,7 @@ class MainWindow;
 //
 // The editors of later windows work on this window's detail lists: loadDetailsFor() pins them
 // to the order being edited until relinkDetails() lets them follow the list again.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private DatabaseUsers {
     Q_OBJECT
 public:
     // Starts a program with arguments, or opens a file or web page; true when it started.
@@ -136,6 +137,12 @@ private:
     void saveLayout(DataGrid* grid, const QString& key);
     void exportList();
     void compactDatabase();
+    void openDataBackup();
+    void openDataClearing();
+    void openExcelImport(const QString& table);
+    // A restore replaces the database under the lists (DatabaseUsers).
+    void releaseDatabase() override;
+    void resumeDatabase() override;
     void reloginFromToolBar();
     void reloginFromMenu();
     void openCodeTree(bool goodsTypes);
