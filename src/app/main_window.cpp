@@ -11,6 +11,11 @@
 #include "data/database.h"
 #include "data/ini_file.h"
 #include "data/messenger.h"
+#include "data/sql_value.h"
+#include "maintenance/data_backup.h"
+#include "maintenance/data_backup_window.h"
+#include "maintenance/data_clearing_window.h"
+#include "maintenance/excel_import_window.h"
 #include "operators/apply_permissions.h"
 #include "operators/login_dialog.h"
 #include "print/gui_report_viewer.h"
@@ -25,6 +30,7 @@
 #include "records/order_rules.h"
 #include "records/repair_editor.h"
 #include "records/repair_manager_window.h"
+#include "records/repair_parts.h"
 #include "records/return_visit_editor.h"
 #include "records/return_visit_store.h"
 #include "reference/code_tree_window.h"
@@ -350,8 +356,7 @@ void MainWindow::connectCommands()
     for (QAction* action :
          {ui.Action101, ui.Action102, ui.Action103, ui.Action104, ui.Action107, ui.Action210, ui.Action401,
           ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
-          ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414, ui.Action501,
-          ui.Action502, ui.Action505, ui.Action506})
+          ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
         on(action, &MainWindow::notYetAvailable);
     // Printed forms: nothing at all for an empty list.
     on(ui.Action303, [this] { printForm(int(MainFormReports::Form::RecordSheet)); });
@@ -376,7 +381,11 @@ void MainWindow::connectCommands()
     on(ui.Action205, [this] { m_ui->DBGridEh1->chooseFields(); });
     on(ui.Action206, [this] { saveLayout(m_ui->DBGridEh1, kListKey); });
     on(ui.Action301, &MainWindow::exportList);
+    on(ui.Action501, &MainWindow::openDataClearing);
+    on(ui.Action502, &MainWindow::openDataBackup);
     on(ui.Action503, &MainWindow::compactDatabase);
+    on(ui.Action505, [this] { openExcelImport(QStringLiteral("t_goods")); });
+    on(ui.Action506, [this] { openExcelImport(QStringLiteral("t_client")); });
     on(ui.Action504, [this] { Startup::chooseDatabaseFolder(this, m_data.config(), m_data.home()); });
     on(ui.Action601, &MainWindow::detailAdd);
     on(ui.Action602, &MainWindow::detailEdit);
@@ -474,9 +483,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The details no longer follow the list while the window goes.
     m_details->stopFollowing();
-    if (BackupOffer::isDue(m_ibak, today()) && m_data.messenger().ask(BackupOffer::question())) {
-        // The backup window is still to come; until then the answer changes nothing.
-    }
+    if (BackupOffer::isDue(m_ibak, today()) && m_data.messenger().ask(BackupOffer::question()))
+        DataBackup(m_data).automaticBackup(today());
     m_clock->stop();
     m_closing = true;
     event->accept();
@@ -674,6 +682,41 @@ void MainWindow::compactDatabase()
     runListQuery();
 }
 
+void MainWindow::releaseDatabase()
+{
+    m_details->closeAll();
+    m_list->orders().close();
+}
+
+void MainWindow::resumeDatabase()
+{
+    runListQuery();
+}
+
+void MainWindow::openDataBackup()
+{
+    const bool endProgram = DataBackupWindow::run(m_data, *this, this);
+    // The window may have changed the rule the close of the program follows.
+    m_ibak = m_data.config().intValue(QStringLiteral("config"), QStringLiteral("ibak"), 0);
+    if (endProgram) {
+        // Restored, and the user starts the program again: no questions on the way out.
+        m_closing = true;
+        close();
+    }
+}
+
+void MainWindow::openDataClearing()
+{
+    if (DataClearingWindow::run(m_data, this))
+        runListQuery();
+}
+
+void MainWindow::openExcelImport(const QString& table)
+{
+    if (ExcelImportWindow::run(m_data, table, this, m_openUrl) && table == QLatin1String("t_client"))
+        runListQuery();
+}
+
 void MainWindow::reloginFromToolBar()
 {
     if (LoginDialog::run(m_data, LoginService::Mode::ChangeOperator, this))
@@ -725,8 +768,7 @@ void MainWindow::startTextEditor()
 
 void MainWindow::openHelpFile(const QString& relativeName)
 {
-    const QString path =
-        HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
+    const QString path = HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
     if (path.isEmpty())
         return m_data.messenger().info(HelpFiles::missingMessage(relativeName));
     if (!m_openUrl(QUrl::fromLocalFile(path)))

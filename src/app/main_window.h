@@ -2,6 +2,7 @@
 
 #include "app/main_list_filter.h"
 #include "app/order_list_pane.h"
+#include "maintenance/database_users.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -35,7 +36,7 @@ class MainWindow;
 // visits and repairs). The shell holds the menus, the tool bar and status bar, every command of
 // the program and the role's permissions, and opens the editors, lending them the panes' lists
 // through EditorOpener.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private DatabaseUsers {
     Q_OBJECT
 public:
     // Starts a program with arguments, or opens a file or web page; true when it started.
@@ -122,6 +123,12 @@ private:
     void saveLayout(DataGrid* grid, const QString& key);
     void exportList();
     void compactDatabase();
+    void openDataBackup();
+    void openDataClearing();
+    void openExcelImport(const QString& table);
+    // A restore replaces the database under the lists (DatabaseUsers).
+    void releaseDatabase() override;
+    void resumeDatabase() override;
     void reloginFromToolBar();
     void reloginFromMenu();
     void openCodeTree(bool goodsTypes);

@@ -193,13 +193,17 @@ bool ExcelImport::bulkSetRows(const QList<int>& selected, int field,
     if (!value || value->isEmpty())
         return false;
     if (!m_preview.setText(selected, field, *value)) {
-        const QString column =
-            field >= 0 && field < m_mapping.size() ? m_mapping.at(field).caption : QString();
-        m_data.messenger().error(QStringLiteral("“") + *value + QStringLiteral("”不是字段“") + column +
-                                 QStringLiteral("”可以接受的值！"));
+        refuseValue(field, *value);
         return false;
     }
     return true;
+}
+
+void ExcelImport::refuseValue(int field, const QString& text)
+{
+    const QString column = field >= 0 && field < m_mapping.size() ? m_mapping.at(field).caption : QString();
+    m_data.messenger().error(QStringLiteral("“") + text + QStringLiteral("”不是字段“") + column +
+                             QStringLiteral("”可以接受的值！"));
 }
 
 bool ExcelImport::deleteRows(int current, const QList<int>& selected)

@@ -6,11 +6,13 @@
 #include "support/scripted_messenger.h"
 #include "data/sql_condition.h"
 #include "data/sql_value.h"
+#include "maintenance/data_backup.h"
 #include "operators/permissions.h"
 #include "print/report_viewer.h"
 #include "support/modal_driver.h"
 #include "support/typing.h"
 #include "reference/code_tree_items.h"
+#include "support/modal_driver.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -18,6 +20,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +40,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -663,8 +669,14 @@ TEST_P(MainWindowTest, ExitAsksFirstAndOffersABackupByTheSetting)
         {3, QDate(2024, 6, 1), true},
         {3, kToday, false},
     };
+    // Agreeing backs up into the backup folder, one file per day.
+    const QString folder = QDir(home.path()).filePath("backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(db().exec("UPDATE sysInfo SET F_BakPath = ?", {folder}));
     for (const auto& c : cases) {
         config.setValue("config", "ibak", c.ibak);
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(file));
         window.reset();
         messenger.clear();
         open();
@@ -676,6 +688,8 @@ TEST_P(MainWindowTest, ExitAsksFirstAndOffersABackupByTheSetting)
         if (c.offered)
             expected << "软件关闭，要备份当前数据吗？";
         EXPECT_EQ(messenger.texts(), expected) << c.ibak << " " << c.today.toString().toStdString();
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(DataBackup::fileName(c.today))), c.offered)
+            << c.ibak << " " << c.today.toString().toStdString();
     }
 }
 
@@ -818,6 +832,89 @@ TEST_P(MainWindowTest, AdvancedSearchStaysDownInRedUntilPressedAgain)
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002"}));
     EXPECT_EQ(messenger.count(), 0);
+}
+
+TEST_P(MainWindowTest, TheDataMenuOpensTheMaintenanceWindows)
+{
+    open();
+    const struct {
+        const char* action;
+        const char* window;
+        const char* sample; // the import's sample workbook
+    } cases[] = {
+        {"Action501", "TFrmDataClear", nullptr},
+        {"Action502", "TFrmDataBack", nullptr},
+        {"Action505", "TfrmExcelImport", "sample1.xls"},
+        {"Action506", "TfrmExcelImport", "sample2.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        QString opened;
+        QString sample;
+        whenModalOpens([&](QWidget* dialog) {
+            opened = dialog->objectName();
+            if (auto* box = dialog->findChild<QLineEdit*>("edtSample"))
+                sample = box->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        action(c.action)->trigger();
+        EXPECT_EQ(opened, c.window);
+        if (c.sample)
+            EXPECT_TRUE(sample.endsWith(c.sample)) << sample.toStdString();
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A restore lets the lists go, replaces the database and lists it again; asked to start again,
+// the program ends without its exit question.
+TEST_P(MainWindowTest, RestoreListsTheRestoredDataOrEndsTheProgram)
+{
+    const QString folder = QDir(home.path()).filePath("backups");
+    ASSERT_TRUE(db().exec("UPDATE sysInfo SET F_BakPath = ?", {folder}));
+    addOrder("00000001");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString backup = QDir(folder).filePath(DataBackup::fileName(kToday));
+    QString error;
+    ASSERT_TRUE(DataBackup::writeBackup(db(), backup, &error)) << error.toStdString();
+    addOrder("00000002");
+    open();
+    ASSERT_EQ(listed(), QStringList({"00000001", "00000002"}));
+
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "to start again" : "working on");
+        if (restart)
+            addOrder("00000003");
+        messenger.clear();
+        messenger.answer(Messenger::Yes);                           // lose what came since
+        messenger.answer(restart ? Messenger::Yes : Messenger::No); // start again?
+        whenModalOpens([&](QWidget* dialog) {
+            whenModalOpens([&](QWidget* input) {
+                qobject_cast<QInputDialog*>(input)->setTextValue("274958");
+                qobject_cast<QDialog*>(input)->accept();
+                whenModalOpens([&](QWidget* chooser) {
+                    auto* fileDialog = qobject_cast<QFileDialog*>(chooser);
+                    ASSERT_NE(fileDialog, nullptr);
+                    // The list let the database go.
+                    EXPECT_FALSE(window->orders().isOpen());
+                    fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(backup);
+                    static_cast<QDialog*>(fileDialog)->accept();
+                });
+            });
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
+            if (!restart)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        action("Action502")->trigger();
+        EXPECT_EQ(messenger.texts(), QStringList({"此操作将使上次备份以来的所有数据丢失，是否继续？",
+                                                  "数据恢复成功,重新启动当前程序吗？"}));
+        if (!restart) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(listed(), QStringList{"00000001"});
+        } else {
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
 }
 
 INSTANTIATE_ENGINES(MainWindowTest);
