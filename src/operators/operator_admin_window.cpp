@@ -11,17 +11,18 @@
 #include "widgets/window_placement.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyle>
+#include <QTreeWidget>
 
 namespace {
 
 // The row icons: 0 in use, 1 disabled.
 QIcon rowIcon(const QWidget* window, bool disabled)
 {
-    return window->style()->standardIcon(disabled ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton);
+    return window->style()->standardIcon(disabled ? QStyle::SP_DialogCancelButton
+                                                  : QStyle::SP_DialogApplyButton);
 }
 
 void keepSelection(QTreeWidget* list, int row)
@@ -117,7 +118,8 @@ void OperatorAdminWindow::fillOperators()
     m_operators = m_admin.operators().value_or(QList<OperatorAdmin::OperatorRow>());
     for (int i = 0; i < m_operators.size(); ++i) {
         const OperatorAdmin::OperatorRow& o = m_operators.at(i);
-        auto* item = new QTreeWidgetItem(list, {QString::number(i + 1), o.code, o.name, o.roleName, o.description});
+        auto* item =
+            new QTreeWidgetItem(list, {QString::number(i + 1), o.code, o.name, o.roleName, o.description});
         item->setIcon(0, rowIcon(this, o.disabled));
     }
     keepSelection(list, row);

@@ -17,9 +17,10 @@ constexpr int kTickColumns = 4;
 void setFixedCode(QLineEdit* box, bool fixed)
 {
     box->setEnabled(!fixed);
-    box->setStyleSheet(fixed ? QStringLiteral("QLineEdit { background-color: %1; }")
-                                   .arg(OperatorRoleEditor::fixedCodeColour())
-                             : QString());
+    box->setStyleSheet(
+        fixed
+            ? QStringLiteral("QLineEdit { background-color: %1; }").arg(OperatorRoleEditor::fixedCodeColour())
+            : QString());
 }
 
 } // namespace
@@ -57,7 +58,8 @@ OperatorRoleEditor::OperatorRoleEditor(DataModule& data, Kind kind, QWidget* par
 
 OperatorRoleEditor::~OperatorRoleEditor() = default;
 
-QString OperatorRoleEditor::editOperator(DataModule& data, const QString& code, AdminMode mode, QWidget* parent)
+QString OperatorRoleEditor::editOperator(DataModule& data, const QString& code, AdminMode mode,
+                                         QWidget* parent)
 {
     return run(data, Kind::Operator, code, mode, parent);
 }
@@ -67,7 +69,8 @@ QString OperatorRoleEditor::editRole(DataModule& data, const QString& code, Admi
     return run(data, Kind::Role, code, mode, parent);
 }
 
-QString OperatorRoleEditor::run(DataModule& data, Kind kind, const QString& code, AdminMode mode, QWidget* parent)
+QString OperatorRoleEditor::run(DataModule& data, Kind kind, const QString& code, AdminMode mode,
+                                QWidget* parent)
 {
     OperatorRoleEditor editor(data, kind, parent);
     if (!editor.start(code, mode))
@@ -100,7 +103,8 @@ bool OperatorRoleEditor::start(const QString& code, AdminMode mode)
         m_passwordOpen = !editing;
         m_ui->edtPass->setEnabled(!editing);
         m_ui->btnResetPass->setVisible(editing);
-        std::optional<OperatorForm> form = editing ? OperatorStore(m_data).load(code) : OperatorStore::newForm();
+        std::optional<OperatorForm> form =
+            editing ? OperatorStore(m_data).load(code) : OperatorStore::newForm();
         if (!form)
             return false;
         showOperator(*form);

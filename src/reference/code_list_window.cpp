@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QStyle>
@@ -82,6 +83,7 @@ CodeListWindow::CodeListWindow(DataModule& data, QWidget* parent)
     }
     // Enter in the grid goes to the next column, which with one column is the same one.
     keys->hookGrid(grid, [](int, Qt::KeyboardModifiers) { return true; });
+    grid->installEventFilter(this);
 
     connect(ui.tbAdd, &QToolButton::clicked, this, &CodeListWindow::add);
     connect(ui.tbEdit, &QToolButton::clicked, this, &CodeListWindow::edit);
@@ -214,6 +216,7 @@ void CodeListWindow::save()
     m_ui->DBGridEh1->commitEdit();
     m_editor->save();
     updateCommands();
+    m_ui->DBGridEh1->setFocus();
 }
 
 void CodeListWindow::cancel()
@@ -222,6 +225,7 @@ void CodeListWindow::cancel()
     m_ui->DBGridEh1->commitEdit();
     m_editor->cancel();
     updateCommands();
+    m_ui->DBGridEh1->setFocus();
 }
 
 void CodeListWindow::remove()
@@ -245,6 +249,23 @@ void CodeListWindow::print()
     column.title = grid->gridColumn(position).title;
     column.widthPixels = grid->columnWidth(position);
     m_reports->printGrid(m_editor->records(), {column}, CodeListEditor::printTitle(), QString(), QString());
+}
+
+bool CodeListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // While editing, Down on the last row and Insert add a row, as "新增" did for the first.
+    if (watched == m_ui->DBGridEh1 && event->type() == QEvent::KeyPress &&
+        m_editor->state() == CodeListEditor::State::Editing) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int rows = m_editor->records().rowCount();
+        const bool atEnd = key->key() == Qt::Key_Down && m_ui->DBGridEh1->currentRow() >= rows - 1;
+        if (key->modifiers() == Qt::NoModifier && (atEnd || key->key() == Qt::Key_Insert)) {
+            m_ui->DBGridEh1->commitEdit();
+            add();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CodeListWindow::pressCancelOrExit()

@@ -19,7 +19,7 @@ class CodeListWindow;
 // The code list window ("选项", TFrmCodeMan): every drop-down list of the program kept by the
 // shop, one list at a time chosen by its button tab. Names are browsed read-only; "新增" and
 // "修改" make the grid editable until "保存" writes the list's edits together or "取消" throws
-// them away. "删除" writes at once.
+// them away; while editing, Down on the last row (or Insert) adds a row. "删除" writes at once.
 //
 //   CodeListWindow::openMaintenance(m_data, this);
 class CodeListWindow : public QDialog {
@@ -40,6 +40,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpTabs();

@@ -60,7 +60,8 @@ CodePickerDialog::CodePickerDialog(DataModule& data, const CodePicker::Use& use,
 
 CodePickerDialog::~CodePickerDialog() = default;
 
-QString CodePickerDialog::pick(DataModule& data, const CodePicker::Use& use, QComboBox* combo, QWidget* parent)
+QString CodePickerDialog::pick(DataModule& data, const CodePicker::Use& use, QComboBox* combo,
+                               QWidget* parent)
 {
     CodePickerDialog dialog(data, use, parent);
     dialog.enter(combo->currentText());

@@ -33,8 +33,8 @@ public:
     // the picker was cancelled.
     static QString pick(DataModule& data, const CodePicker::Use& use, QComboBox* combo, QWidget* parent);
     // Opens the picker for the drop-down whenever the button is clicked.
-    static void attach(QAbstractButton* button, QComboBox* combo, DataModule& data, const CodePicker::Use& use,
-                       QWidget* parent);
+    static void attach(QAbstractButton* button, QComboBox* combo, DataModule& data,
+                       const CodePicker::Use& use, QWidget* parent);
 
     // Loads the list with the drop-down's current text chosen.
     void enter(const QString& comboText);

@@ -2,9 +2,9 @@
 #include "support/modal_driver.h"
 #include "support/typing.h"
 
+#include "data/password_hash.h"
 #include "operators/operator_admin_window.h"
 #include "operators/operator_role_editor.h"
-#include "data/password_hash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,8 +60,8 @@ protected:
     }
     void addRole(const QString& code, const QString& name, bool disabled, const QStringList& links)
     {
-        ASSERT_TRUE(db().insert("PartList",
-                                {{"F_Code", code}, {"F_Name", name}, {"F_Mem", "说明"}, {"F_Flag", disabled}}));
+        ASSERT_TRUE(db().insert(
+            "PartList", {{"F_Code", code}, {"F_Name", name}, {"F_Mem", "说明"}, {"F_Flag", disabled}}));
         for (const QString& link : links)
             ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", code}, {"F_LmtCode", link}}));
     }
@@ -82,14 +82,16 @@ protected:
     }
     QVariant stored(const QString& table, const QString& column, const QString& code)
     {
-        const auto value = db().scalar(QString("select %1 from %2 where F_Code = ?").arg(column, table), {code});
+        const auto value =
+            db().scalar(QString("select %1 from %2 where F_Code = ?").arg(column, table), {code});
         EXPECT_TRUE(value);
         return value.value_or(QVariant());
     }
     QStringList links(const QString& role)
     {
         QStringList codes;
-        auto query = db().exec("select F_LmtCode from PartLimit where F_PartCode = ? order by F_LmtCode", {role});
+        auto query =
+            db().exec("select F_LmtCode from PartLimit where F_PartCode = ? order by F_LmtCode", {role});
         while (query && query->next())
             codes << query->value(0).toString();
         return codes;
@@ -138,7 +140,9 @@ TEST_P(OperatorWindowsTest, ListsOperatorsAndRolesWithTheirDisabledMarks)
     EXPECT_TRUE(operators[0].startsWith("1|731|"));
     EXPECT_EQ(operators.mid(1), (QStringList{"2|007|张三|店员|描述", "3|008|李四|仓库|描述"}));
     EXPECT_EQ(rowsOf(list("ListView2")), (QStringList{"1|R1|店员|说明", "2|R2|仓库|说明"}));
-    const auto icon = [](QTreeWidget* l, int row) { return l->topLevelItem(row)->icon(0).cacheKey(); };
+    const auto icon = [](QTreeWidget* l, int row) {
+        return l->topLevelItem(row)->icon(0).pixmap(16).toImage();
+    };
     EXPECT_EQ(icon(list("ListView1"), 0), icon(list("ListView1"), 1));
     EXPECT_NE(icon(list("ListView1"), 1), icon(list("ListView1"), 2)) << "008 is disabled";
     EXPECT_NE(icon(list("ListView2"), 0), icon(list("ListView2"), 1)) << "R2 is disabled";
@@ -160,11 +164,14 @@ TEST_P(OperatorWindowsTest, TheSystemOperatorIsNeitherEditedNorDeleted)
         {"double-click",
          [this] {
              QTreeWidget* l = list("ListView1");
-             QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(0)).center());
+             const QPoint at = l->visualItemRect(l->topLevelItem(0)).center();
+             QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
          },
          "此用户为系统专用用户，不能被编辑！"},
         {"删除", [&] { click("btnDelete"); }, "此用户为系统专用用户，不能被删除！"},
-        {"Delete", [this] { QTest::keyClick(list("ListView1"), Qt::Key_Delete); }, "此用户为系统专用用户，不能被删除！"},
+        {"Delete", [this] { QTest::keyClick(list("ListView1"), Qt::Key_Delete); },
+         "此用户为系统专用用户，不能被删除！"},
     };
     for (const auto& c : cases) {
         messenger.clear();
@@ -268,7 +275,8 @@ TEST_P(OperatorWindowsTest, ANewOperatorIsCheckedInOrderAndTheEditorStaysForTheN
         EXPECT_EQ(messenger.messages()[0].kind, Messenger::Info);
         EXPECT_EQ(messenger.messages()[0].text, r.message);
         QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus && (focus->objectName() == r.focus || focus->parentWidget()->objectName() == r.focus))
+        EXPECT_TRUE(focus &&
+                    (focus->objectName() == r.focus || focus->parentWidget()->objectName() == r.focus))
             << r.message;
     }
     EXPECT_FALSE(stored("OperList", "F_ID", "009").isValid());
@@ -299,7 +307,8 @@ TEST_P(OperatorWindowsTest, AnEditedOperatorKeepsHisPasswordUnlessItIsReset)
     auto* code = field<QLineEdit>("edtCode");
     EXPECT_FALSE(code->isEnabled());
     const QImage shown = code->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).name(), "#aae6f7") << "tinted light blue";
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).name(), "#aae6f7")
+        << "tinted light blue";
     EXPECT_FALSE(field<QLineEdit>("edtPass")->isEnabled());
     EXPECT_EQ(field<QLineEdit>("edtPass")->text(), "") << "no stored password is ever shown";
     EXPECT_EQ(field<QComboBox>("cbbPart")->currentText(), "店员");
@@ -332,7 +341,8 @@ TEST_P(OperatorWindowsTest, ARoleHoldsExactlyTheItemsTicked)
     ASSERT_NE(layout, nullptr);
     const auto cell = [&](const char* name) {
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        layout->getItemPosition(layout->indexOf(field<QCheckBox>(name)), &row, &column, &rowSpan, &columnSpan);
+        layout->getItemPosition(layout->indexOf(field<QCheckBox>(name)), &row, &column, &rowSpan,
+                                &columnSpan);
         return QPoint(column, row);
     };
     EXPECT_EQ(cell("chkLimit101"), QPoint(0, 0));

@@ -1,8 +1,8 @@
 #include "support/data_module_test.h"
 #include "support/typing.h"
 
-#include "operators/password_change_dialog.h"
 #include "data/password_hash.h"
+#include "operators/password_change_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

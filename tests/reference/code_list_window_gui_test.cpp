@@ -72,9 +72,13 @@ protected:
             rows << query->value(0).toString() + ":" + query->value(1).toString();
         return rows;
     }
+    // The first name through "新增" (Ctrl+A), further ones with Down in the grid.
     void typeNewName(const QString& name)
     {
-        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        if (button("tbAdd")->isEnabled())
+            QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QWidget* cell = QApplication::focusWidget();
         ASSERT_NE(cell, nullptr);
         ASSERT_TRUE(grid()->viewport()->isAncestorOf(cell)) << "the new row's cell is open for typing";
@@ -86,7 +90,8 @@ protected:
     QString enabledCommands()
     {
         QString marks;
-        for (const char* name : {"tbAdd", "tbEdit", "tbDelete", "tbSave", "tbCancel", "tbPrint", "tbRefresh", "tbExit"})
+        for (const char* name :
+             {"tbAdd", "tbEdit", "tbDelete", "tbSave", "tbCancel", "tbPrint", "tbRefresh", "tbExit"})
             marks += button(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return marks;
     }

@@ -49,8 +49,11 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const auto& [type, name] : {std::pair{"PStype", "b2"}, {"pstype", "  "}, {"PStype", "A1"},
-                                         {"pstype", "c3"}, {"fwtaidu", "a1"}})
+        for (const auto& [type, name] : {std::pair{"PStype", "b2"},
+                                         {"pstype", "  "},
+                                         {"PStype", "A1"},
+                                         {"pstype", "c3"},
+                                         {"fwtaidu", "a1"}})
             ASSERT_TRUE(db().insert("t_code", {{"F_type", type}, {"F_name", name}}));
         combo.setEditable(true);
         combo.addItems({"b2", "A1", "c3"});
@@ -135,8 +138,8 @@ TEST_P(CodePickerDialogTest, ANameAddedIsWrittenAtOnceAndStaysOfferedAfterCancel
     Typing::child<QToolButton>(&window, "TPStype")->click();
     Typing::child<QToolButton>(&window, "tbEdit")->click();
     Typing::child<QToolButton>(&window, "tbSave")->click();
-    EXPECT_EQ(stored("pstype"), (QStringList{"PStype:b2", "PStype:  ", "PStype:A1", "PStype:c3",
-                                             "PStype:O'Neil 50%_"}));
+    EXPECT_EQ(stored("pstype"),
+              (QStringList{"PStype:b2", "PStype:  ", "PStype:A1", "PStype:c3", "PStype:O'Neil 50%_"}));
 }
 
 TEST_P(CodePickerDialogTest, OkAfterAddingChoosesTheNewNameInARefilledDropDown)
