@@ -116,7 +116,6 @@ private:
     void phoneAppointmentToggled(bool checked);
     void setupDateEdited();
     void pickBuyAddress();
-    void notYetAvailable();
 
     void navigate(int step);
     void updateNavigator();
