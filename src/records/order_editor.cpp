@@ -15,6 +15,7 @@
 #include "records/order_saver.h"
 #include "reference/code_list_combo.h"
 #include "reference/code_list_source.h"
+#include "reference/code_picker_dialog.h"
 #include "reference/code_tree_window.h"
 #include "ui_order_editor.h"
 #include "widgets/data_grid.h"
