@@ -18,6 +18,8 @@
 #include "maintenance/excel_import_window.h"
 #include "operators/apply_permissions.h"
 #include "operators/login_dialog.h"
+#include "operators/operator_admin_window.h"
+#include "operators/password_change_dialog.h"
 #include "print/gui_report_viewer.h"
 #include "print/main_form_reports.h"
 #include "print/report.h"
@@ -33,6 +35,7 @@
 #include "records/repair_parts.h"
 #include "records/return_visit_editor.h"
 #include "records/return_visit_store.h"
+#include "reference/code_list_window.h"
 #include "reference/code_tree_window.h"
 #include "ui_main_window.h"
 #include "widgets/data_grid.h"
@@ -354,7 +357,7 @@ void MainWindow::connectCommands()
 
     // Windows that later parts of the program bring.
     for (QAction* action :
-         {ui.Action101, ui.Action102, ui.Action103, ui.Action104, ui.Action107, ui.Action210, ui.Action401,
+         {ui.Action101, ui.Action107, ui.Action210, ui.Action401,
           ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
           ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
         on(action, &MainWindow::notYetAvailable);
@@ -370,6 +373,9 @@ void MainWindow::connectCommands()
         relinkDetails();
     });
 
+    on(ui.Action102, [this] { PasswordChangeDialog::changePassword(m_data, this); });
+    on(ui.Action103, [this] { OperatorAdminWindow::openAdministration(m_data, this); });
+    on(ui.Action104, [this] { CodeListWindow::openMaintenance(m_data, this); });
     on(ui.Action105, [this] { openCodeTree(true); });
     on(ui.Action106, [this] { openCodeTree(false); });
     on(ui.Action201, [this] { openOrderEditor(int(OrderEditMode::New)); });

@@ -15,6 +15,7 @@
 #include "records/order_saver.h"
 #include "reference/code_list_combo.h"
 #include "reference/code_list_source.h"
+#include "reference/code_picker_dialog.h"
 #include "reference/code_tree_window.h"
 #include "ui_order_editor.h"
 #include "widgets/data_grid.h"
@@ -165,8 +166,8 @@ void OrderEditor::setUpWidgets()
     connect(ui.actADD, &QAction::triggered, this, &OrderEditor::addLine);
     connect(ui.actDEL, &QAction::triggered, this, &OrderEditor::deleteLine);
     connect(ui.btnBuyAddress, &QToolButton::clicked, this, &OrderEditor::pickBuyAddress);
-    connect(ui.btnAddPStype, &QToolButton::clicked, this, &OrderEditor::notYetAvailable);
-    connect(ui.btnAddFWtaidu, &QToolButton::clicked, this, &OrderEditor::notYetAvailable);
+    CodePickerDialog::attach(ui.btnAddPStype, ui.cbbPStype, m_data, CodePicker::deliveryCategory(), this);
+    CodePickerDialog::attach(ui.btnAddFWtaidu, ui.cbbFWtaidu, m_data, CodePicker::serviceAttitude(), this);
     connect(ui.cbbFWemp, &QComboBox::currentIndexChanged, this, &OrderEditor::installerChosen);
     connect(ui.cbPhoneYD, &QCheckBox::toggled, this, &OrderEditor::phoneAppointmentToggled);
     connect(ui.dtpSetupDate, &TickedDateEdit::edited, this, &OrderEditor::setupDateEdited);
@@ -716,11 +717,6 @@ void OrderEditor::pickBuyAddress()
 {
     m_ui->edtBuyAddress->setText(
         CodeTreeWindow::pick(m_data, TreeKind::PurchasePlace, m_ui->edtBuyAddress->text(), this));
-}
-
-void OrderEditor::notYetAvailable()
-{
-    m_data.messenger().info(QStringLiteral("此功能尚未提供"));
 }
 
 // ---------------------------------------------------------------------------------------------

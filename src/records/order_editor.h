@@ -88,7 +88,6 @@ private:
     void phoneAppointmentToggled(bool checked);
     void setupDateEdited();
     void pickBuyAddress();
-    void notYetAvailable();
 
     void linesChanged();
 

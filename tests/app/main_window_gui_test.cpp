@@ -917,4 +917,23 @@ TEST_P(MainWindowTest, RestoreListsTheRestoredDataOrEndsTheProgram)
     }
 }
 
+TEST_P(MainWindowTest, FileCommandsOpenThePasswordOperatorAndCodeListWindows)
+{
+    open();
+    const struct {
+        const char* action;
+        const char* window;
+    } cases[] = {{"Action102", "TfrmModPass"}, {"Action103", "TFrmOperGl"}, {"Action104", "TFrmCodeMan"}};
+    for (const auto& c : cases) {
+        QString opened;
+        const auto driver = whenModalOpens([&](QWidget* modal) {
+            opened = modal->objectName();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        action(c.action)->trigger();
+        EXPECT_EQ(opened, c.window) << c.action;
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.lastText().toStdString();
+}
+
 INSTANTIATE_ENGINES(MainWindowTest);

@@ -627,4 +627,38 @@ TEST_P(OrderEditorTest, FromTheCustomerPickerOnlyTheNameIsNeeded)
     EXPECT_EQ(count(db(), "t_HPrec", "F_code = ?", {"00000001"}), 1);
 }
 
+TEST_P(OrderEditorTest, PickerButtonsChooseADeliveryCategoryAndAnAttitude)
+{
+    addOrder(db(), "00000003");
+    addOrder(db(), "00000005", {{"F_status", "正在服务"}, {"F_FWemp", "刘师傅"}});
+    const struct {
+        Mode mode;
+        const char* code;
+        const char* button;
+        const char* caption;
+        const char* combo;
+        const char* chosen;
+    } cases[] = {
+        {Mode::Dispatch, "00000003", "btnAddPStype", "派送类别资料", "cbbPStype", "郊区"},
+        {Mode::Complete, "00000005", "btnAddFWtaidu", "服务态度资料", "cbbFWtaidu", "一般"},
+    };
+    for (const auto& c : cases) {
+        open(c.mode, c.code);
+        const auto driver = whenModalOpens([&](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), "TDLGcodeNewXZ");
+            EXPECT_EQ(picker->windowTitle(), c.caption);
+            auto* names = Typing::child<DataGrid>(picker, "DBGridEh1");
+            for (int row = 0; row < names->model()->rowCount(); ++row) {
+                if (names->model()->index(row, 0).data().toString() == c.chosen)
+                    names->setCurrentIndex(names->model()->index(row, 0));
+            }
+            Typing::child<QPushButton>(picker, "btnOK")->click();
+        });
+        find<QToolButton>(c.button)->click();
+        EXPECT_EQ(combo(c.combo)->currentText(), c.chosen) << c.button;
+        editor.reset();
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.lastText().toStdString();
+}
+
 INSTANTIATE_ENGINES(OrderEditorTest);

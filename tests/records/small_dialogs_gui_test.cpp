@@ -2,7 +2,7 @@
 
 #include "records/multi_choice.h"
 #include "records/multi_choice_dialog.h"
-#include "records/name_entry_dialog.h"
+#include "reference/name_entry_dialog.h"
 #include "support/modal_driver.h"
 
 #include <QLineEdit>

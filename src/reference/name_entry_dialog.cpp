@@ -1,4 +1,4 @@
-#include "records/name_entry_dialog.h"
+#include "reference/name_entry_dialog.h"
 
 #include "ui_name_entry_dialog.h"
 
