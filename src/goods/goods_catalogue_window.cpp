@@ -80,9 +80,9 @@ void GoodsCatalogueWindow::setUpWidgets()
 
     using Icon = Icons::Kind;
     const std::pair<QToolButton*, Icon> pictures[] = {
-        {ui.tbAdd, Icon::Add},          {ui.tbEdit, Icon::Edit},      {ui.tbDel, Icon::Delete},
-        {ui.tbStock, Icon::Goods},      {ui.tbQuery, Icon::Find},     {ui.tbPrint, Icon::Print},
-        {ui.tbSet, Icon::PrintSetup},   {ui.tbExport, Icon::Export},  {ui.tbExit, Icon::Close},
+        {ui.tbAdd, Icon::Add},        {ui.tbEdit, Icon::Edit},     {ui.tbDel, Icon::Delete},
+        {ui.tbStock, Icon::Goods},    {ui.tbQuery, Icon::Find},    {ui.tbPrint, Icon::Print},
+        {ui.tbSet, Icon::PrintSetup}, {ui.tbExport, Icon::Export}, {ui.tbExit, Icon::Close},
     };
     for (const auto& [button, icon] : pictures)
         button->setIcon(Icons::icon(icon));
@@ -127,7 +127,8 @@ void GoodsCatalogueWindow::setUpGrid()
         action->setObjectName(QString::fromLatin1(command.name));
         connect(action, &QAction::triggered, this, command.command);
         menu->insertAction(first, action);
-        if (command.command == &GoodsCatalogueWindow::deleteGoods || command.command == &GoodsCatalogueWindow::changeType)
+        if (command.command == &GoodsCatalogueWindow::deleteGoods ||
+            command.command == &GoodsCatalogueWindow::changeType)
             menu->insertSeparator(first);
     }
     connect(grid, &QAbstractItemView::doubleClicked, this, &GoodsCatalogueWindow::editGoods);
@@ -280,7 +281,8 @@ void GoodsCatalogueWindow::deleteGoods()
     const int row = m_list.currentRow();
     const qint64 id = m_list.current(QStringLiteral("F_ID")).toLongLong();
     const QString name = m_list.current(QStringLiteral("F_name")).toString();
-    if (GoodsCatalogue::remove(m_data.services(), m_data.messenger(), id, name) != GoodsCatalogue::Removal::Removed)
+    if (GoodsCatalogue::remove(m_data.services(), m_data.messenger(), id, name) !=
+        GoodsCatalogue::Removal::Removed)
         return;
     runQuery();
     standOnRow(row);
@@ -305,7 +307,8 @@ void GoodsCatalogueWindow::changeType()
     const QString type = NodeNameDialog::enterCaption(m_data, GoodsCatalogue::typeNamePrompt(), {}, this);
     if (type.trimmed().isEmpty())
         return;
-    GoodsCatalogue::applyTypeChange(m_data.db(), m_data.messenger(), m_list, m_ui->DBGridEh1->selectedRows(), type);
+    GoodsCatalogue::applyTypeChange(m_data.db(), m_data.messenger(), m_list, m_ui->DBGridEh1->selectedRows(),
+                                    type);
 }
 
 ReportRequest GoodsCatalogueWindow::request() const
@@ -331,7 +334,8 @@ void GoodsCatalogueWindow::designList()
 void GoodsCatalogueWindow::exportList()
 {
     if (m_list.isOpen())
-        DataGridExport::exportToExcel(*m_ui->DBGridEh1, GoodsCatalogue::exportTitle(), m_data.messenger(), this);
+        DataGridExport::exportToExcel(*m_ui->DBGridEh1, GoodsCatalogue::exportTitle(), m_data.messenger(),
+                                      this);
 }
 
 void GoodsCatalogueWindow::escape()

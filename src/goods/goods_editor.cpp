@@ -46,8 +46,10 @@ GoodsEditor::GoodsEditor(DataModule& data, GoodsEditMode mode, GoodsEditorOpener
     // the code lists meanwhile is offered at once.
     CodeListCombo::attach(ui.cbbPinPai, data, GoodsSaver::brandCodeType());
     CodeListCombo::attach(ui.cbbUnit, data, GoodsSaver::unitCodeType());
-    connect(ui.btnAddPinPai, &QToolButton::clicked, this, [this] { m_data.messenger().info(notYetAvailableMessage()); });
-    connect(ui.btnAddUnit, &QToolButton::clicked, this, [this] { m_data.messenger().info(notYetAvailableMessage()); });
+    connect(ui.btnAddPinPai, &QToolButton::clicked, this,
+            [this] { m_data.messenger().info(notYetAvailableMessage()); });
+    connect(ui.btnAddUnit, &QToolButton::clicked, this,
+            [this] { m_data.messenger().info(notYetAvailableMessage()); });
     connect(ui.btnType, &QToolButton::clicked, this, &GoodsEditor::pickType);
 
     connect(ui.btnLoadImage, &QPushButton::clicked, this, &GoodsEditor::choosePicture);
@@ -126,8 +128,8 @@ void GoodsEditor::loadCurrent()
     if (row < 0)
         return;
     QString error;
-    const auto article = GoodsStore::load(m_data.db(), list->value(row, QStringLiteral("F_ID")).toLongLong(),
-                                          true, &error);
+    const auto article =
+        GoodsStore::load(m_data.db(), list->value(row, QStringLiteral("F_ID")).toLongLong(), true, &error);
     if (!article) {
         m_data.messenger().error(DataServices::openFailureMessage());
         return;
@@ -230,8 +232,8 @@ void GoodsEditor::pickType()
 
 void GoodsEditor::choosePicture()
 {
-    const PictureViewerWindow::Result viewed =
-        PictureViewerWindow::view(m_data.messenger(), m_picture.rememberedName(), m_picture.viewerPicture(), this);
+    const PictureViewerWindow::Result viewed = PictureViewerWindow::view(
+        m_data.messenger(), m_picture.rememberedName(), m_picture.viewerPicture(), this);
     if (m_picture.afterViewer(viewed.name, viewed.picture, m_data.messenger()) ==
         GoodsEditorPicture::Change::Unchanged)
         return;
@@ -250,8 +252,10 @@ void GoodsEditor::showPictureMenu(const QPoint& at)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("pmImage"));
-    connect(menu.addAction(m_ui->btnLoadImage->text()), &QAction::triggered, this, &GoodsEditor::choosePicture);
-    connect(menu.addAction(m_ui->btnClearImage->text()), &QAction::triggered, this, &GoodsEditor::clearPicture);
+    connect(menu.addAction(m_ui->btnLoadImage->text()), &QAction::triggered, this,
+            &GoodsEditor::choosePicture);
+    connect(menu.addAction(m_ui->btnClearImage->text()), &QAction::triggered, this,
+            &GoodsEditor::clearPicture);
     menu.exec(m_ui->Image1->mapToGlobal(at));
 }
 

@@ -48,8 +48,9 @@ private:
 QString fileDialog(QWidget* parent, bool saving, const QString& filter, int* filterIndex)
 {
     QString chosenFilter;
-    const QString name = saving ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter, &chosenFilter)
-                                : QFileDialog::getOpenFileName(parent, QString(), QString(), filter, &chosenFilter);
+    const QString name =
+        saving ? QFileDialog::getSaveFileName(parent, QString(), QString(), filter, &chosenFilter)
+               : QFileDialog::getOpenFileName(parent, QString(), QString(), filter, &chosenFilter);
     if (filterIndex)
         *filterIndex = qMax(0, int(filter.split(QStringLiteral(";;")).indexOf(chosenFilter)));
     return name;
@@ -74,8 +75,12 @@ PictureViewerWindow::PictureViewerWindow(Messenger& messenger, const QString& st
     m_panel = new PictureCanvas(m_session, box);
     box->setWidget(m_panel);
 
-    m_chooseOpen = [this](const QString& filter, int* index) { return fileDialog(this, false, filter, index); };
-    m_chooseSave = [this](const QString& filter, int* index) { return fileDialog(this, true, filter, index); };
+    m_chooseOpen = [this](const QString& filter, int* index) {
+        return fileDialog(this, false, filter, index);
+    };
+    m_chooseSave = [this](const QString& filter, int* index) {
+        return fileDialog(this, true, filter, index);
+    };
 
     m_namePanel = StatusPanels::add(m_ui->StatusBar1, QStringLiteral("pnlName"), QString(), 20);
     m_sizePanel = StatusPanels::add(m_ui->StatusBar1, QStringLiteral("pnlSize"), QString(), 20);

@@ -100,7 +100,8 @@ protected:
         QItemSelectionModel* selection = grid()->selectionModel();
         selection->clearSelection();
         for (int row : rows)
-            selection->select(grid()->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(grid()->model()->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QAction* menuAction(const QString& name)
     {
@@ -154,7 +155,8 @@ TEST_P(GoodsCatalogueWindowTest, ATypeNodeListsItselfAndItsSubTypesButNotALookAl
     };
     // Choosing a node alone lists nothing new.
     auto* tree = find<QTreeWidget>("tvType");
-    const QRect fridges = tree->visualItemRect(tree->findItems("冰箱", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    const QRect fridges =
+        tree->visualItemRect(tree->findItems("冰箱", Qt::MatchExactly | Qt::MatchRecursive).value(0));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, fridges.center());
     EXPECT_EQ(listed().size(), 3);
     for (const auto& c : cases) {

@@ -29,9 +29,9 @@ protected:
         for (const char* unit : {"台", "件"})
             ASSERT_TRUE(db().insert("t_code", {{"F_type", "unit"}, {"F_name", QString::fromUtf8(unit)}}));
         // 冰箱 with its sub-type 双门, and 冰箱柜, whose path merely starts like 冰箱's.
-        for (const auto& [code, name, path] : {std::tuple{"001", "冰箱", "\\\\冰箱"},
-                                               std::tuple{"001001", "双门", "\\\\冰箱\\双门"},
-                                               std::tuple{"002", "冰箱柜", "\\\\冰箱柜"}})
+        for (const auto& [code, name, path] :
+             {std::tuple{"001", "冰箱", "\\\\冰箱"}, std::tuple{"001001", "双门", "\\\\冰箱\\双门"},
+              std::tuple{"002", "冰箱柜", "\\\\冰箱柜"}})
             ASSERT_TRUE(db().insert("t_treecode", {{"F_code", code},
                                                    {"F_name", QString::fromUtf8(name)},
                                                    {"F_likecode", QString::fromUtf8(path)},
@@ -45,7 +45,9 @@ protected:
 
     QVariant stored(const QString& column, const QString& code)
     {
-        return db().scalar("SELECT " + column + " FROM t_goods WHERE F_code = ?", {code}).value_or(QVariant());
+        return db()
+            .scalar("SELECT " + column + " FROM t_goods WHERE F_code = ?", {code})
+            .value_or(QVariant());
     }
 
     // A JPEG file of the size in the test's own folder.

@@ -1,8 +1,8 @@
-#include "support/scripted_messenger.h"
 #include "goods/goods_picture.h"
 #include "goods/jpeg_codec.h"
-#include "goods/picture_viewer_window.h"
 #include "goods/picture_files.h"
+#include "goods/picture_viewer_window.h"
+#include "support/scripted_messenger.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +150,10 @@ TEST_F(PictureViewerWindowTest, WhatTheWindowReturns)
     } cases[] = {
         {"清空 then 保存 returns no name",
          [](PictureViewerWindowTest& t) { t.action("actClear")->trigger(); }, "actSave", QString()},
-        {"载入 then 取消 returns the start name",
-         [photo](PictureViewerWindowTest& t) { t.loadFile(photo); }, "actCancel", QStringLiteral("shelf.jpg")},
-        {"载入 then 保存 returns the file", [photo](PictureViewerWindowTest& t) { t.loadFile(photo); }, "actSave",
-         photo},
+        {"载入 then 取消 returns the start name", [photo](PictureViewerWindowTest& t) { t.loadFile(photo); },
+         "actCancel", QStringLiteral("shelf.jpg")},
+        {"载入 then 保存 returns the file", [photo](PictureViewerWindowTest& t) { t.loadFile(photo); },
+         "actSave", photo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +180,8 @@ TEST_F(PictureViewerWindowTest, ExportWritesTheChosenFormatUnderItsExtension)
         });
         action("actExport")->trigger();
         GoodsPicture read;
-        EXPECT_EQ(GoodsPictures::readFile(QDir(dir.path()).filePath(c.file), &read), GoodsPictures::ReadStatus::Read)
+        EXPECT_EQ(GoodsPictures::readFile(QDir(dir.path()).filePath(c.file), &read),
+                  GoodsPictures::ReadStatus::Read)
             << c.file;
         EXPECT_EQ(read.image.size(), QSize(40, 30));
     }

@@ -20,8 +20,9 @@ protected:
 
     void open(double stock)
     {
-        id = addArticle({"000007", "双门冰箱", "\\\\冰箱", "海尔", stock},
-                        {{"F_spec", "BCD-216"}, {"F_unit", "台"}, {"F_price1", 2999.0}, {"F_price2", 2500.0}});
+        id =
+            addArticle({"000007", "双门冰箱", "\\\\冰箱", "海尔", stock},
+                       {{"F_spec", "BCD-216"}, {"F_unit", "台"}, {"F_price1", 2999.0}, {"F_price2", 2500.0}});
         dialog = std::make_unique<StockBookingDialog>(data(), id);
         dialog->show();
         dialog->activateWindow();
