@@ -11,6 +11,7 @@
 #include "data/database.h"
 #include "data/ini_file.h"
 #include "data/messenger.h"
+#include "goods/goods_catalogue_window.h"
 #include "operators/apply_permissions.h"
 #include "operators/login_dialog.h"
 #include "print/gui_report_viewer.h"
@@ -343,7 +344,7 @@ void MainWindow::connectCommands()
 
     // Windows that later parts of the program bring.
     for (QAction* action :
-         {ui.Action101, ui.Action102, ui.Action103, ui.Action104, ui.Action107, ui.Action210, ui.Action401,
+         {ui.Action101, ui.Action102, ui.Action103, ui.Action104, ui.Action107, ui.Action401,
           ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
           ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414, ui.Action501,
           ui.Action502, ui.Action505, ui.Action506})
@@ -360,6 +361,7 @@ void MainWindow::connectCommands()
         relinkDetails();
     });
 
+    on(ui.Action210, [this] { GoodsCatalogueWindow::open(m_data, this); });
     on(ui.Action105, [this] { openCodeTree(true); });
     on(ui.Action106, [this] { openCodeTree(false); });
     on(ui.Action201, [this] { openOrderEditor(int(OrderEditMode::New)); });
