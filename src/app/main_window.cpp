@@ -16,6 +16,7 @@
 #include "maintenance/data_backup_window.h"
 #include "maintenance/data_clearing_window.h"
 #include "maintenance/excel_import_window.h"
+#include "goods/goods_catalogue_window.h"
 #include "operators/apply_permissions.h"
 #include "operators/login_dialog.h"
 #include "operators/operator_admin_window.h"
@@ -357,7 +358,7 @@ void MainWindow::connectCommands()
 
     // Windows that later parts of the program bring.
     for (QAction* action :
-         {ui.Action101, ui.Action107, ui.Action210, ui.Action401,
+         {ui.Action101, ui.Action107, ui.Action401,
           ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
           ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
         on(action, &MainWindow::notYetAvailable);
@@ -376,6 +377,7 @@ void MainWindow::connectCommands()
     on(ui.Action102, [this] { PasswordChangeDialog::changePassword(m_data, this); });
     on(ui.Action103, [this] { OperatorAdminWindow::openAdministration(m_data, this); });
     on(ui.Action104, [this] { CodeListWindow::openMaintenance(m_data, this); });
+    on(ui.Action210, [this] { GoodsCatalogueWindow::open(m_data, this); });
     on(ui.Action105, [this] { openCodeTree(true); });
     on(ui.Action106, [this] { openCodeTree(false); });
     on(ui.Action201, [this] { openOrderEditor(int(OrderEditMode::New)); });

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
 #include "data/messenger.h"
+#include "goods/goods_editor.h"
 #include "goods/goods_item.h"
 #include "goods/goods_picker_query.h"
 #include "reference/code_list_source.h"
@@ -68,10 +69,7 @@ GoodsPickerDialog::GoodsPickerDialog(DataModule& data, QWidget* parent)
     });
     connect(ui.btnOK, &QPushButton::clicked, this, &GoodsPickerDialog::addCurrent);
     connect(ui.btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.btnAddGoods, &QPushButton::clicked, this, [this] {
-        // The goods editor comes with the catalogue window.
-        m_data.messenger().info(QStringLiteral("此功能尚未提供"));
-    });
+    connect(ui.btnAddGoods, &QPushButton::clicked, this, &GoodsPickerDialog::addGoods);
     // Enter on the list picks the article; elsewhere it moves on.
     auto* keys = new KeyRules(this);
     keys->hookGrid(grid, [this](int, Qt::KeyboardModifiers) {
@@ -129,4 +127,16 @@ void GoodsPickerDialog::addCurrent()
     m_picked << goods.code;
     Q_EMIT goodsChosen(goods);
     runQuery();
+}
+
+void GoodsPickerDialog::addGoods()
+{
+    GoodsEditor::open(m_data, GoodsEditMode::New, *this, true, this);
+}
+
+void GoodsPickerDialog::reloadGoods(const QString& code)
+{
+    runQuery();
+    if (m_goods.isOpen())
+        m_goods.locate(QStringLiteral("F_code"), code);
 }

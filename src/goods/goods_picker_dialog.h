@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record_set.h"
+#include "goods/goods_editor_opener.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -21,7 +22,7 @@ class GoodsPickerDialog;
 // (goodsChosen) and takes it off the list for the rest of this opening; the window stays open
 // until closed. What becomes of a chosen article is the opener's business: the order editor
 // makes it a goods line.
-class GoodsPickerDialog : public QDialog {
+class GoodsPickerDialog : public QDialog, private GoodsEditorOpener {
     Q_OBJECT
 public:
     explicit GoodsPickerDialog(DataModule& data, QWidget* parent = nullptr);
@@ -41,6 +42,11 @@ Q_SIGNALS:
     void goodsChosen(const GoodsItem& goods);
 
 private:
+    // "新增商品" adds articles through the goods editor, one at a time.
+    RecordSet* goodsList() override { return nullptr; }
+    void reloadGoods(const QString& code) override;
+    void addGoods();
+
     void runQuery();
     void addCurrent();
     QString typePath() const;

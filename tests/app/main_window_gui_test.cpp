@@ -767,9 +767,22 @@ TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
     EXPECT_FALSE(window->statusBar()->isVisible());
     find<QAction>("nshitu1")->trigger();
     EXPECT_TRUE(find<QToolBar>("ToolBar1")->isVisible());
-    action("Action210")->trigger();
+    action("Action414")->trigger();
     EXPECT_EQ(messenger.texts(), QStringList{"此功能尚未提供"});
     EXPECT_EQ(messenger.messages().last().kind, Messenger::Info);
+}
+
+TEST_P(MainWindowTest, GoodsOpensTheCatalogue)
+{
+    open();
+    QString opened;
+    const auto catalogue = whenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        messenger.answer(Messenger::Yes);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    action("Action210")->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TfrmGoodSet"));
 }
 
 TEST_P(MainWindowTest, CompactionKeepsTheListWorking)

@@ -159,12 +159,4 @@ TEST_P(GoodsPickerDialogTest, PickedArticlesBecomeLinesAndLeaveTheListForThisOpe
     EXPECT_EQ(count(db(), "t_HPrec"), 0) << "the lines wait for the order's save";
 }
 
-TEST_P(GoodsPickerDialogTest, NewGoodsIsNotAvailableYet)
-{
-    open();
-    QTest::mouseClick(picker->findChild<QPushButton*>("btnAddGoods"), Qt::LeftButton);
-    EXPECT_EQ(messenger.texts(), QStringList{"此功能尚未提供"});
-    EXPECT_EQ(count(db(), "t_goods"), 4);
-}
-
 INSTANTIATE_ENGINES(GoodsPickerDialogTest);
