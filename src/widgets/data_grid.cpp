@@ -435,7 +435,7 @@ void DataGrid::onTitleClicked(int logical)
     const bool ascending = m_proxy->sortMarker(logical) != SortMarker::Ascending;
     m_proxy->setSortMarker(logical, ascending ? SortMarker::Ascending : SortMarker::Descending);
     // Memo fields sort nothing; nor does a column the query lacks (it would only drop the order).
-    if (isMemoField(field) || m_proxy->sourceColumn(logical) < 0)
+    if ((isMemoField(field) && !m_memoColumnsSort) || m_proxy->sourceColumn(logical) < 0)
         return;
     // The sort is by the clicked column alone, as the title's sort text names only that field.
     // A long list must first be read whole, which takes a moment: say so with the cursor.

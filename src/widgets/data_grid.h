@@ -25,7 +25,8 @@ class RecordSet;
 // Clicking a title sorts the record set in memory by that column alone, ascending on the
 // first click and when the title showed descending, descending when it showed ascending; the
 // markers of other columns stay as they are. Columns whose field name contains "mem" (memo
-// fields) only change their marker. Nothing happens while the record set is closed.
+// fields) only change their marker, unless the window lets them sort. Nothing happens while the
+// record set is closed.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -82,6 +83,8 @@ public:
     // --- sorting
     void setTitleSorting(bool enabled) { m_titleSorting = enabled; }
     bool titleSorting() const { return m_titleSorting; }
+    // Whether a title click on a memo column sorts it as well (by default it only flips the marker).
+    void setMemoColumnsSort(bool sorts) { m_memoColumnsSort = sorts; }
     SortMarker sortMarker(int position) const;
     void setSortMarker(int position, SortMarker marker);
     // A sort text "f_x ASC,f_y DESC," applied to the record set in memory, the markers set to
@@ -119,6 +122,7 @@ private:
     bool m_sumsDirty = true;
     bool m_sumsScheduled = false;
     bool m_titleSorting = true;
+    bool m_memoColumnsSort = false;
     bool m_syncingCurrent = false;
     bool m_inGeometries = false;
     QString m_searchText;
