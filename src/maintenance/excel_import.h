@@ -63,7 +63,8 @@ public:
     int step() const { return m_step; }
     bool canGoBack() const { return m_step > 0; }
 
-    // "sample1.xls" in the program home for goods, "sample2.xls" otherwise.
+    // "sample1.xls" for goods, "sample2.xls" otherwise: the home's own copy, else the delivered
+    // one, else the home's (missing) file.
     QString sampleWorkbook() const;
     // "打开" beside the sample: true when the window may open it; a missing one is reported.
     bool checkSample();
