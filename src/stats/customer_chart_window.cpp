@@ -153,9 +153,14 @@ void CustomerChartWindow::run()
         return;
     }
     // A statistic without rows leaves an empty pie rather than the slices of the last one.
+    // Neighbouring slices in clearly different colours: hues a golden angle apart.
+    int hue = 200;
     for (const CustomerChart::Slice& slice : result.slices) {
         QPieSlice* piece = m_pie->append(slice.markText(), slice.value);
         piece->setLabelVisible(true);
+        piece->setColor(QColor::fromHsv(hue, 140, 235));
+        piece->setBorderColor(Qt::white);
+        hue = (hue + 137) % 360;
     }
     chart()->setTitle(result.chartTitle);
 }

@@ -160,6 +160,11 @@ void StatWindow::setUpGrid()
     }
     }
 
+    // The engine adds up a long list for the footer, with the values of the last query.
+    grid->setSumProvider([this](const QStringList& fields) {
+        return StatRun::sums(m_data.db(), m_member, m_queried, m_data.login().reminderMonths, fields);
+    });
+
     // The tool bar's moves go to the grid; the user's own moves only move the row.
     connect(grid, &DataGrid::currentRowChanged, this, [this](int row) {
         if (!m_moving)
@@ -232,6 +237,7 @@ void StatWindow::start()
 void StatWindow::query()
 {
     const StatValues values = m_filters->values();
+    m_queried = values;
     QString error;
     const auto rows =
         StatRun::open(m_data.db(), m_member, values, m_data.login().reminderMonths, m_result, &error);

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
 class DataGridFooter;
 class DataGridHeader;
 class RecordSet;
@@ -66,6 +69,12 @@ public:
 
     // --- footer row (shown when any column has a footer)
     bool hasFooter() const;
+    // Totals of the sum footers from elsewhere (the engine), for a read-only list too long to be
+    // read whole for its footer: while the rows are not all read, the provider is asked once per
+    // opening of the rows for the sums of the fields, in order. Without an answer the grid adds
+    // the rows up itself.
+    using SumProvider = std::function<std::optional<QList<double>>(const QStringList& fields)>;
+    void setSumProvider(SumProvider provider) { m_sumProvider = std::move(provider); }
     // The footer text under a column, sums brought up to date first.
     QString footerText(int position);
     DataGridFooter* footerRow() const { return m_footer; }
@@ -109,6 +118,7 @@ private:
     bool hasSums() const;
     void invalidateSums();
     void refreshSums();
+    bool provideSums();
     int findRowStartingWith(int column, const QString& prefix);
 
     GridColumnProxy* m_proxy;
@@ -123,6 +133,8 @@ private:
     bool m_sumsScheduled = false;
     bool m_titleSorting = true;
     bool m_memoColumnsSort = false;
+    SumProvider m_sumProvider;
+    bool m_sumsProvided = false; // m_sums came from the provider for the rows as opened
     bool m_syncingCurrent = false;
     bool m_inGeometries = false;
     QString m_searchText;

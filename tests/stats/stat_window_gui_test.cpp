@@ -19,11 +19,14 @@
 #include "stats/stat_members.h"
 #include "stats/stat_window.h"
 #include "widgets/data_grid.h"
+#include "widgets/status_colours.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -89,6 +92,8 @@ protected:
         if (auto* combo = qobject_cast<QComboBox*>(control)) {
             combo->setFocus();
             combo->lineEdit()->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
             Typing::typeText(combo->lineEdit(), text);
         } else {
             Typing::retype(qobject_cast<QLineEdit*>(control), text);
@@ -337,28 +342,37 @@ TEST_P(StatWindowTest, ExportWritesTheListUnderTheMembersTitle)
     addVisits();
     open("TfrmHFdetailTj");
     click("tbQuery");
-    const QString file = QDir(home.path()).filePath("visits.xlsx");
     bool asked = false;
     const auto driver = whenModalOpens([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         asked = true;
-        dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept();
     });
     click("tbExpert");
     ASSERT_TRUE(asked);
+    // The workbook is offered under the member's export title and the day; where it went is said.
+    ASSERT_EQ(messenger.count(), 1) << shown().join("|").toStdString();
+    const QString said = messenger.lastText();
+    ASSERT_TRUE(said.startsWith("已导出到：")) << said.toStdString();
+    const QString file = QDir::fromNativeSeparators(said.mid(QString("已导出到：").size()));
+    const auto removeFile = qScopeGuard([&] { QFile::remove(file); });
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith("顾客回访记录统计列表_")) << file.toStdString();
     const auto sheet = XlsxReadBack::firstSheet(file);
     ASSERT_TRUE(sheet.has_value());
     EXPECT_EQ(sheet->name, "顾客回访记录统计列表");
     EXPECT_EQ(sheet->text("A1"), "回访日期");
-    // The column titles and the four visits.
-    QStringList clients;
-    for (const XlsxCell& cell : sheet->cells) {
-        if (QStringList({"张三", "小张", "王五", "赵六"}).contains(cell.text))
-            clients << cell.text;
+    // Under the title 顾客姓名, the four visits' customers in the list's order.
+    QString clientColumn;
+    for (auto it = sheet->cells.cbegin(); it != sheet->cells.cend(); ++it) {
+        if (it.key().endsWith(QLatin1Char('1')) && it.key().size() == 2 && it.value().text == "顾客姓名")
+            clientColumn = it.key().left(1);
     }
-    EXPECT_EQ(clients.size(), 4);
+    ASSERT_FALSE(clientColumn.isEmpty());
+    QStringList clients;
+    for (int row = 2; row <= 6; ++row)
+        clients << sheet->text(clientColumn + QString::number(row));
+    EXPECT_EQ(clients, QStringList({"张三", "小张", "王五", "赵六", ""}));
 }
 
 TEST_P(StatWindowTest, CodeListBoxesReadTheirListAgainWhenEntered)
@@ -446,8 +460,29 @@ TEST_P(StatWindowTest, StockMovementsShowTheirKindAsWordsAndOutgoingRowsInRed)
     EXPECT_EQ(shownText(1, kind), "进货");
     const QModelIndex returned = grid()->model()->index(0, 0);
     const QModelIndex received = grid()->model()->index(1, 0);
-    EXPECT_EQ(returned.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    const QColor red = StatusColours::of(StatusColours::Stage::Served, grid()->palette()).text;
+    EXPECT_EQ(returned.data(Qt::ForegroundRole).value<QColor>(), red);
     EXPECT_FALSE(received.data(Qt::ForegroundRole).isValid());
+}
+
+TEST_P(StatWindowTest, TheFooterOfALongListIsAddedUpWithoutReadingEveryRow)
+{
+    // More goods lines than the list reads at once.
+    const int lines = 300;
+    ASSERT_TRUE(db().beginTransaction());
+    RecordRows::addOrder(db(), "00000001", {{"F_setupDate", kMonthStart}});
+    for (int i = 1; i <= lines; ++i)
+        RecordRows::addLine(db(), "00000001", {{"F_HPcode", "000001"}, {"F_amount", 1.0}, {"F_totalprice", double(i)}});
+    ASSERT_TRUE(db().commit());
+    open("TfrmSPdetailTj");
+    click("tbQuery");
+    ASSERT_EQ(countPanel(), QString("记录数/%1").arg(lines));
+    const int amount = grid()->positionOf("F_amount");
+    const int total = grid()->positionOf("F_totalprice");
+    ASSERT_TRUE(amount >= 0 && total >= 0);
+    EXPECT_EQ(grid()->footerText(amount).remove(','), "300");
+    EXPECT_TRUE(grid()->footerText(total).remove(',').startsWith("45150")) << grid()->footerText(total).toStdString();
+    EXPECT_FALSE(window->result().isFullyLoaded()) << "the footer did not read the whole list";
 }
 
 INSTANTIATE_ENGINES(StatWindowTest);
