@@ -3,11 +3,11 @@
 // nothing.
 
 #include "support/data_module_test.h"
+#include "support/recording_viewer.h"
 #include "support/source_tree.h"
 #include "support/typing.h"
 
 #include "data/data_services.h"
-#include "print/report_viewer.h"
 #include "records/record_rows.h"
 #include "records/ticked_date_edit.h"
 #include "stats/customer_chart_window.h"
@@ -26,13 +26,6 @@
 using Typing::child;
 
 namespace {
-
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override {}
-    int previews = 0;
-};
 
 const QDate kToday = DataModuleTest::today();
 const QDate kMonthStart(kToday.year(), kToday.month(), 1);

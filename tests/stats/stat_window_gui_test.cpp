@@ -4,13 +4,13 @@
 
 #include "support/data_module_test.h"
 #include "support/modal_driver.h"
+#include "support/recording_viewer.h"
 #include "support/source_tree.h"
 #include "support/typing.h"
 #include "support/xlsx_read_back.h"
 
 #include "data/data_services.h"
 #include "data/record_set.h"
-#include "print/report_viewer.h"
 #include "records/record_rows.h"
 #include "records/repair_test_data.h"
 #include "records/ticked_date_edit.h"
@@ -39,14 +39,6 @@
 using Typing::child;
 
 namespace {
-
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override { ++designs; }
-    int previews = 0;
-    int designs = 0;
-};
 
 const QDate kToday = DataModuleTest::today();
 const QDate kMonthStart(kToday.year(), kToday.month(), 1);
