@@ -329,8 +329,9 @@ void MainWindow::connectCommands()
         on(action, &MainWindow::notYetAvailable);
     // Statistics: the customer chart, and one window for every member of the statistics family.
     on(ui.Action401, [this] { CustomerChartWindow::open(m_data, this); });
-    for (QAction* action : {ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
-                            ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
+    for (QAction* action :
+         {ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408, ui.Action409,
+          ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
         on(action, [this, action] { StatWindow::open(m_data, action->objectName(), this); });
     // Printed forms: nothing at all for an empty list.
     on(ui.Action303, [this] { printForm(int(MainFormReports::Form::RecordSheet)); });

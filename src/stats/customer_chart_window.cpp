@@ -143,7 +143,7 @@ void CustomerChartWindow::run()
         return;
     Ui::CustomerChartWindow& ui = *m_ui;
     const StatValues::Range dates{ui.dtpfromDate->date(), ui.dtptoDate->date(), ui.dtpfromDate->isChecked(),
-                                ui.dtptoDate->isChecked()};
+                                  ui.dtptoDate->isChecked()};
     const CustomerChart::Result result = CustomerChart::run(m_data.db(), name, dates, m_list);
     ui.DBGridEh1->setColumns(CustomerChart::listColumns(name));
     m_pie->clear();

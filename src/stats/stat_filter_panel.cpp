@@ -93,7 +93,9 @@ StatFilterPanel::StatFilterPanel(DataModule& data, const StatMember& member, QWi
         auto* until = new QLabel(QStringLiteral("至"), this);
         auto* label = new QLabel(range.label, this);
         label->setBuddy(pickers.from);
-        cells.add(label, strip(this, {new QLabel(QStringLiteral("自"), this), pickers.from, until, pickers.to}, {0, 1, 0, 1}),
+        cells.add(label,
+                  strip(this, {new QLabel(QStringLiteral("自"), this), pickers.from, until, pickers.to},
+                        {0, 1, 0, 1}),
                   2);
         m_ranges << pickers;
     }

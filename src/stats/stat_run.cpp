@@ -61,7 +61,7 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
 }
 
 std::optional<QList<double>> StatRun::sums(Database& db, const StatMember& member, const StatValues& values,
-                                            int reminderMonths, const QStringList& fields, QString* error)
+                                           int reminderMonths, const QStringList& fields, QString* error)
 {
     const StatStatement query = statement(member, values, db.dialect(), reminderMonths);
     // Field names come from a stored layout: only plain column names reach the statement.
@@ -77,8 +77,9 @@ std::optional<QList<double>> StatRun::sums(Database& db, const StatMember& membe
     }
     if (query.sql.isEmpty() || totals.isEmpty())
         return QList<double>(fields.size(), 0.0);
-    auto result = db.exec(QStringLiteral("SELECT %1 FROM (%2) r").arg(totals.join(QStringLiteral(", ")), query.sql),
-                          query.values);
+    auto result =
+        db.exec(QStringLiteral("SELECT %1 FROM (%2) r").arg(totals.join(QStringLiteral(", ")), query.sql),
+                query.values);
     if (!result || !result->next()) {
         if (error)
             *error = db.lastError();

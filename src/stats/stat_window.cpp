@@ -138,7 +138,8 @@ void StatWindow::setUpGrid()
     grid->setSourceModel(&m_result);
     grid->setAlternatingRowColors(false);
     grid->setMemoColumnsSort(!m_member.memoGuard);
-    grid->useStandardMenu(m_member.gridKey, m_data.db(), m_data.messenger())->setObjectName(QStringLiteral("PopupMenu1"));
+    grid->useStandardMenu(m_member.gridKey, m_data.db(), m_data.messenger())
+        ->setObjectName(QStringLiteral("PopupMenu1"));
 
     switch (m_member.rowColours) {
     case StatMember::RowColours::None:
@@ -191,7 +192,7 @@ void StatWindow::setUpKeys()
         QToolButton* button;
     } shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_Q), ui.tbQuery}, {QKeySequence(Qt::Key_PageUp), ui.tbPrior},
-        {QKeySequence(Qt::Key_PageDown), ui.tbNext},     {QKeySequence(Qt::Key_Home), ui.tbFirst},
+        {QKeySequence(Qt::Key_PageDown), ui.tbNext},      {QKeySequence(Qt::Key_Home), ui.tbFirst},
         {QKeySequence(Qt::Key_End), ui.tbLast},
     };
     for (const auto& shortcut : shortcuts) {

@@ -66,7 +66,7 @@ private:
     DataModule& m_data;
     const StatMember& m_member;
     StatFilterPanel* m_filters = nullptr;
-    RecordSet m_result; // QryTable
+    RecordSet m_result;   // QryTable
     StatValues m_queried; // the filters of the last query
     StatNavigation m_navigation;
     bool m_moving = false; // the tool bar moves the row: the grid's echo is not the user's move

@@ -310,7 +310,8 @@ bool DataGrid::provideSums()
     QStringList fields;
     QList<int> columns;
     for (int logical = 0; logical < m_proxy->columnCount(); ++logical) {
-        if (m_proxy->column(logical).footer == GridColumn::Footer::Sum && m_proxy->sourceColumn(logical) >= 0) {
+        if (m_proxy->column(logical).footer == GridColumn::Footer::Sum &&
+            m_proxy->sourceColumn(logical) >= 0) {
             fields << m_proxy->column(logical).fieldName;
             columns << logical;
         }

@@ -30,8 +30,9 @@ namespace {
 const QDate kToday = DataModuleTest::today();
 const QDate kMonthStart(kToday.year(), kToday.month(), 1);
 
-const char* const kByType = "SELECT F_FWtype AS F_name, count(*) AS F_num FROM t_client "
-                            "WHERE F_buyDate >= :fromDate AND F_buyDate <= :toDate GROUP BY F_FWtype ORDER BY F_FWtype";
+const char* const kByType =
+    "SELECT F_FWtype AS F_name, count(*) AS F_num FROM t_client "
+    "WHERE F_buyDate >= :fromDate AND F_buyDate <= :toDate GROUP BY F_FWtype ORDER BY F_FWtype";
 
 } // namespace
 
@@ -45,12 +46,14 @@ protected:
         // The shop's own statistics instead of the seeded ones.
         ASSERT_TRUE(db().exec("DELETE FROM cfg_stat"));
         addStatistic(1, "服务类别", kByType);
-        addStatistic(2, "空的统计", "SELECT F_client AS F_name, 1 AS F_num FROM t_client WHERE 1 = 0 "
-                                     "AND F_buyDate >= :fromDate AND F_buyDate <= :toDate");
+        addStatistic(2, "空的统计",
+                     "SELECT F_client AS F_name, 1 AS F_num FROM t_client WHERE 1 = 0 "
+                     "AND F_buyDate >= :fromDate AND F_buyDate <= :toDate");
         addStatistic(3, "删除顾客", "DELETE FROM t_client");
         addStatistic(4, "", "SELECT 1");
-        addStatistic(5, "缺少列", "SELECT F_client FROM t_client WHERE F_buyDate >= :fromDate AND "
-                                  "F_buyDate <= :toDate");
+        addStatistic(5, "缺少列",
+                     "SELECT F_client FROM t_client WHERE F_buyDate >= :fromDate AND "
+                     "F_buyDate <= :toDate");
         // Six service types this month, and one order from long ago.
         const char* types[] = {"安装", "安装", "安装", "送货", "维修", "保养", "拆机", "移机"};
         int code = 0;

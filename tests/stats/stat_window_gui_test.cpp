@@ -26,12 +26,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -133,8 +133,10 @@ protected:
             {"00000005", "钱七", "0571-1", QDate(1900, 8, 14)},
         };
         for (const auto& v : visits) {
-            RecordRows::addOrder(db(), v.code, {{"F_client", v.client}, {"F_phone", v.phone}, {"F_FWemp", v.client}});
-            RecordRows::addVisit(db(), v.code, {{"F_HFdate", v.day}, {"F_memo1", QString("第%1次").arg(v.code)}});
+            RecordRows::addOrder(db(), v.code,
+                                 {{"F_client", v.client}, {"F_phone", v.phone}, {"F_FWemp", v.client}});
+            RecordRows::addVisit(db(), v.code,
+                                 {{"F_HFdate", v.day}, {"F_memo1", QString("第%1次").arg(v.code)}});
         }
     }
 
@@ -432,10 +434,16 @@ TEST_P(StatWindowTest, TitleClicksSortOnlyAfterAQueryAndTheMemoGuardKeepsMemoCol
 TEST_P(StatWindowTest, StockMovementsShowTheirKindAsWordsAndOutgoingRowsInRed)
 {
     ASSERT_TRUE(db().insert("t_goods", {{"F_code", "000001"}, {"F_name", "空调"}, {"F_price2", 5.0}}));
-    ASSERT_TRUE(db().insert("t_goodJHrec", {{"F_goodCode", "000001"}, {"F_Amount", 10.0}, {"F_price2", 5.0},
-                                            {"F_operFlag", 1}, {"F_editDate", QDate(2024, 5, 1)}}));
-    ASSERT_TRUE(db().insert("t_goodJHrec", {{"F_goodCode", "000001"}, {"F_Amount", 3.0}, {"F_price2", 5.0},
-                                            {"F_operFlag", -1}, {"F_editDate", QDate(2024, 5, 2)}}));
+    ASSERT_TRUE(db().insert("t_goodJHrec", {{"F_goodCode", "000001"},
+                                            {"F_Amount", 10.0},
+                                            {"F_price2", 5.0},
+                                            {"F_operFlag", 1},
+                                            {"F_editDate", QDate(2024, 5, 1)}}));
+    ASSERT_TRUE(db().insert("t_goodJHrec", {{"F_goodCode", "000001"},
+                                            {"F_Amount", 3.0},
+                                            {"F_price2", 5.0},
+                                            {"F_operFlag", -1},
+                                            {"F_editDate", QDate(2024, 5, 2)}}));
     open("TfrmHpJTHdetailTJ");
     click("tbQuery");
     ASSERT_EQ(listed("F_amount"), QStringList({"-3", "10"}));
@@ -446,7 +454,8 @@ TEST_P(StatWindowTest, StockMovementsShowTheirKindAsWordsAndOutgoingRowsInRed)
         const int column = grid()->horizontalHeader()->logicalIndex(position);
         const QModelIndex index = grid()->model()->index(row, column);
         auto* delegate = qobject_cast<QStyledItemDelegate*>(grid()->itemDelegateForColumn(column));
-        return delegate ? delegate->displayText(index.data(Qt::DisplayRole), QLocale()) : index.data().toString();
+        return delegate ? delegate->displayText(index.data(Qt::DisplayRole), QLocale())
+                        : index.data().toString();
     };
     EXPECT_EQ(shownText(0, kind), "退货");
     EXPECT_EQ(shownText(1, kind), "进货");
@@ -464,7 +473,8 @@ TEST_P(StatWindowTest, TheFooterOfALongListIsAddedUpWithoutReadingEveryRow)
     ASSERT_TRUE(db().beginTransaction());
     RecordRows::addOrder(db(), "00000001", {{"F_setupDate", kMonthStart}});
     for (int i = 1; i <= lines; ++i)
-        RecordRows::addLine(db(), "00000001", {{"F_HPcode", "000001"}, {"F_amount", 1.0}, {"F_totalprice", double(i)}});
+        RecordRows::addLine(db(), "00000001",
+                            {{"F_HPcode", "000001"}, {"F_amount", 1.0}, {"F_totalprice", double(i)}});
     ASSERT_TRUE(db().commit());
     open("TfrmSPdetailTj");
     click("tbQuery");
@@ -473,7 +483,8 @@ TEST_P(StatWindowTest, TheFooterOfALongListIsAddedUpWithoutReadingEveryRow)
     const int total = grid()->positionOf("F_totalprice");
     ASSERT_TRUE(amount >= 0 && total >= 0);
     EXPECT_EQ(grid()->footerText(amount).remove(','), "300");
-    EXPECT_TRUE(grid()->footerText(total).remove(',').startsWith("45150")) << grid()->footerText(total).toStdString();
+    EXPECT_TRUE(grid()->footerText(total).remove(',').startsWith("45150"))
+        << grid()->footerText(total).toStdString();
     EXPECT_FALSE(window->result().isFullyLoaded()) << "the footer did not read the whole list";
 }
 
