@@ -38,6 +38,8 @@
 #include "records/return_visit_store.h"
 #include "reference/code_list_window.h"
 #include "reference/code_tree_window.h"
+#include "stats/customer_chart_window.h"
+#include "stats/stat_window.h"
 #include "ui_main_window.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
@@ -358,10 +360,14 @@ void MainWindow::connectCommands()
 
     // Windows that later parts of the program bring.
     for (QAction* action :
-         {ui.Action101, ui.Action107, ui.Action401,
-          ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408,
-          ui.Action409, ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
+         {ui.Action101, ui.Action107, ui.Action402})
         on(action, &MainWindow::notYetAvailable);
+    // Statistics: the customer chart, and one window for every member of the statistics family.
+    on(ui.Action401, [this] { CustomerChartWindow::open(m_data, this); });
+    for (QAction* action :
+         {ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408, ui.Action409,
+          ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
+        on(action, [this, action] { StatWindow::open(m_data, action->objectName(), this); });
     // Printed forms: nothing at all for an empty list.
     on(ui.Action303, [this] { printForm(int(MainFormReports::Form::RecordSheet)); });
     on(ui.Action304, [this] { printForm(int(MainFormReports::Form::OrderList)); });
