@@ -49,6 +49,10 @@ public:
     // A text expression compared, grouped and sorted without regard to ASCII letter case, as text
     // columns are; computed text (coalesce(F_FWemp, '')) would otherwise lose its column's rule.
     virtual QString noCase(const QString& expr) const = 0;
+    // A condition the engine should test row by row while it reads a table in its key order
+    // rather than use to pick an index: SQLite's planner takes any indexed term, so the
+    // condition is hidden from it; PostgreSQL weighs the row estimates, which hiding would spoil.
+    virtual QString testedWhileReadingInOrder(const QString& condition) const = 0;
     // True when INSERT ... RETURNING gives the new row identity (else lastInsertId does).
     virtual bool insertReturnsId() const = 0;
     // The most values one statement may bind (a multi-row INSERT stays below it).

@@ -98,6 +98,14 @@ QString PostgresDialect::noCase(const QString& expr) const
     return QStringLiteral("CAST(%1 AS citext)").arg(expr);
 }
 
+QString PostgresDialect::testedWhileReadingInOrder(const QString& condition) const
+{
+    // Hidden in a CASE the condition would be estimated to keep almost no rows, and the planner
+    // would then scan and sort the whole table instead of reading its key index until a screen
+    // is full.
+    return QStringLiteral("(%1)").arg(condition);
+}
+
 QStringList PostgresDialect::readOnlyTransaction() const
 {
     return {QStringLiteral("SET TRANSACTION READ ONLY")};

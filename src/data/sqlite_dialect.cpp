@@ -108,6 +108,12 @@ QString SqliteDialect::noCase(const QString& expr) const
     return QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
 }
 
+QString SqliteDialect::testedWhileReadingInOrder(const QString& condition) const
+{
+    // A condition inside CASE is no index condition.
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(condition);
+}
+
 QStringList SqliteDialect::readOnlyTransaction() const
 {
     // Each statement is checked before it runs (access()).
