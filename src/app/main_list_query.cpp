@@ -241,19 +241,3 @@ std::optional<QStringList> MainListQuery::values(Database& db, int listType, QSt
         return QStringList();
     return ValueList::read(db, source.sql, source.values, ValueList::Order::Pinyin, error);
 }
-
-SqlStatement MainListQuery::goodsLines(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_HPrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-
-SqlStatement MainListQuery::visits(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_HFrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-
-SqlStatement MainListQuery::repairs(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_WXrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-

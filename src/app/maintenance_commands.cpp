@@ -1,12 +1,12 @@
 #include "app/maintenance_commands.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "data/command_context.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/database_opener.h"
-#include "data/scripted_messenger.h"
+#include "app/command_messenger.h"
 #include "data/subcommand.h"
 #include "maintenance/data_backup.h"
 #include "maintenance/excel_import.h"
@@ -42,7 +42,7 @@ QString wrongTable(const QString& table)
 struct Session {
     IniFile config;
     Database db;
-    ScriptedMessenger messenger;
+    CommandMessenger messenger;
     std::unique_ptr<DataModule> data;
     QString error;
 

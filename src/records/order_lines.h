@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sql_statement.h"
+
 #include <QString>
 
 class RecordSet;
@@ -9,6 +11,9 @@ struct GoodsItem;
 // them in the opener's cached record set.
 namespace OrderLines {
 
+// The lines of one order, in entry order.
+SqlStatement ofOrder(const QString& orderCode);
+
 // A line whose goods code was typed: the article's data and selling price, the order code,
 // and the amount 1 when none was given. The barcode stays as typed.
 bool fillFromGoods(RecordSet& lines, int row, const GoodsItem& goods, const QString& orderCode);
@@ -17,7 +22,5 @@ bool fillFromGoods(RecordSet& lines, int row, const GoodsItem& goods, const QStr
 int appendGoods(RecordSet& lines, const GoodsItem& goods);
 // Every line takes the order code (the one the save stores the order under).
 bool setOrderCode(RecordSet& lines, const QString& code);
-// 金额 = 单价 × 数量 of the row.
-void recomputeTotal(RecordSet& lines, int row);
 
 } // namespace OrderLines

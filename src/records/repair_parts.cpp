@@ -1,7 +1,7 @@
 #include "records/repair_parts.h"
 
 #include "data/record_set.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 
 namespace {
 
@@ -22,20 +22,6 @@ SqlStatement ofRepair(const QString& repairCode)
 SqlStatement nameSource()
 {
     return CodeListSource::distinctNames(QStringLiteral("pjname"));
-}
-
-double amountSum(RecordSet& parts)
-{
-    if (!parts.isOpen())
-        return 0;
-    parts.fetchAll();
-    const int total = parts.fieldIndex(kTotal);
-    if (total < 0)
-        return 0;
-    double sum = 0;
-    for (int row = 0; row < parts.rowCount(); ++row)
-        sum += parts.value(row, total).toDouble();
-    return sum;
 }
 
 int appendLine(RecordSet& parts, const QString& repairCode)
@@ -62,23 +48,6 @@ bool setRepairCode(RecordSet& parts, const QString& repairCode)
             return false;
     }
     return true;
-}
-
-void recomputeAmount(RecordSet& parts, int row)
-{
-    const double total = parts.value(row, kAmount).toDouble() * parts.value(row, kPrice).toDouble();
-    if (parts.value(row, kTotal).isNull() || parts.value(row, kTotal).toDouble() != total)
-        parts.setValue(row, kTotal, total);
-}
-
-bool touchesAmount(const RecordSet& parts, int firstColumn, int lastColumn)
-{
-    for (const QString& field : {kAmount, kPrice}) {
-        const int column = parts.fieldIndex(field);
-        if (column >= firstColumn && column <= lastColumn)
-            return true;
-    }
-    return false;
 }
 
 QString deleteQuestion(const QString& name, const QString& spec)

@@ -8,7 +8,7 @@
 #include "data/record_set.h"
 #include "data/value_list.h"
 #include "print/report_captions.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 #include "stats/stat_values.h"
 
 namespace {

@@ -5,8 +5,12 @@
 #include "widgets/data_grid_delegate.h"
 #include "widgets/data_grid_footer.h"
 #include "widgets/data_grid_header.h"
+#include "widgets/data_grid_services.h"
+#include "widgets/field_chooser_dialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -547,4 +551,41 @@ void DataGrid::updateGeometries()
         m_footer->raise();
     }
     m_inGeometries = false;
+}
+
+bool DataGrid::commitEdit()
+{
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return false;
+    while (editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+QMenu* DataGrid::useStandardMenu(const QString& layoutKey, Database& db, Messenger& messenger,
+                                 std::function<bool()> beforeSave)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    QAction* fields = menu->addAction(QStringLiteral("显示字段列表"));
+    fields->setObjectName(QStringLiteral("actChooseFields"));
+    QAction* store = menu->addAction(QStringLiteral("保存当前设置"));
+    store->setObjectName(QStringLiteral("actSaveLayout"));
+    connect(fields, &QAction::triggered, this, &DataGrid::chooseFields);
+    connect(store, &QAction::triggered, this, [this, layoutKey, &db, &messenger, beforeSave] {
+        if (!beforeSave || beforeSave())
+            DataGridServices::confirmAndSaveLayout(*this, db, messenger, layoutKey);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& at) { menu->exec(viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+void DataGrid::chooseFields()
+{
+    FieldChooserDialog::chooseGridFields(*this, window());
 }

@@ -8,8 +8,13 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
+class Database;
 class DataGridFooter;
 class DataGridHeader;
+class Messenger;
+class QMenu;
 class RecordSet;
 
 // The list of every window: the rows of a record set (or of any table model whose horizontal
@@ -78,6 +83,19 @@ public:
     // Selected rows in ascending order.
     QList<int> selectedRows() const;
     int currentRow() const;
+
+    // --- editing
+    // Posts the value of the cell being edited into the rows and closes its editor; false when
+    // no cell was being edited.
+    bool commitEdit();
+
+    // --- the standard context menu of a list: "显示字段列表" (which columns show) and
+    // "保存当前设置" (asks, then stores the layout in cfg_Grid under the key). `beforeSave` runs
+    // first and may refuse (false), for instance to add the key's rows. The menu is the grid's.
+    QMenu* useStandardMenu(const QString& layoutKey, Database& db, Messenger& messenger,
+                           std::function<bool()> beforeSave = {});
+    // The field chooser of the grid ("显示字段列表").
+    void chooseFields();
 
     // --- sorting
     void setTitleSorting(bool enabled) { m_titleSorting = enabled; }

@@ -1,12 +1,15 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/main_window.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
+#include "data/sql_condition.h"
 #include "data/sql_value.h"
+#include "operators/permissions.h"
 #include "print/report_viewer.h"
 #include "support/modal_driver.h"
+#include "support/typing.h"
 #include "reference/code_tree_items.h"
 #include "widgets/data_grid.h"
 
@@ -47,38 +50,27 @@ public:
     int designs = 0;
 };
 
-// Types the text key by key, Chinese characters included (which the ASCII key table of QTest
-// cannot name).
 void typeText(QWidget* widget, const QString& text)
 {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    Typing::typeText(widget, text);
 }
 
 } // namespace
 
-class MainWindowTest : public EngineTest {
+class MainWindowTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorCode = "731";
-        data->login().operatorName = "系统管理员";
+        logInAsSystemOperator();
     }
 
     void TearDown() override
     {
         window.reset();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     void addOrder(const QString& code, const SqlValues& fields = {})
@@ -109,7 +101,7 @@ protected:
     // The window as the program shows it after a login.
     void open()
     {
-        window = std::make_unique<MainWindow>(*data);
+        window = std::make_unique<MainWindow>(data());
         window->setReportViewer(viewer);
         window->setToday(kToday);
         window->setUrlOpener([this](const QUrl& url) {
@@ -125,6 +117,14 @@ protected:
         // Shortcuts reach the active window only.
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The login as the login window leaves it: the operator, the role and what it grants.
+    void logIn(const QString& code, const QString& role)
+    {
+        data().login().operatorCode = code;
+        data().login().roleCode = role;
+        data().login().grantedCommands = Permissions::readGrants(db(), role).value_or(QSet<QString>());
     }
 
     template <typename T> T* find(const QString& name)
@@ -174,10 +174,6 @@ protected:
             .toDouble();
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordingViewer viewer;
     std::unique_ptr<MainWindow> window;
     QList<QUrl> openedUrls;
@@ -213,8 +209,8 @@ TEST_P(MainWindowTest, OwnOrdersOnlyOperatorSeesOnlyHisOrders)
     addOrder("00000001", {{"F_OperName", "苏浩"}});
     addOrder("00000002", {{"F_OperName", "杨东"}});
     addOrder("00000003", {{"F_OperName", "苏浩"}, {"F_status", "已服务"}});
-    data->login().operatorName = "苏浩";
-    data->login().ownOrdersOnly = true;
+    data().login().operatorName = "苏浩";
+    data().login().ownOrdersOnly = true;
     open();
     chooseStatusAll();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000003"}));
@@ -415,7 +411,7 @@ TEST_P(MainWindowTest, OrderCommandsRefuseWithTheirMessages)
     messenger.clear();
     for (const char* name : {"Action207", "Action208"}) {
         QString opened;
-        whenModalOpens([&](QWidget* modal) {
+        const auto opens1 = whenModalOpens([&](QWidget* modal) {
             opened = modal->objectName();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
@@ -564,8 +560,7 @@ TEST_P(MainWindowTest, RowColoursFollowTheStatusAndEarlyDatesShowBlank)
 TEST_P(MainWindowTest, RoleWithOnly305SeesOnlyTheDispatchSlipUnderOutput)
 {
     ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", "305"}}));
-    data->login().operatorCode = "002";
-    data->login().roleCode = "R1";
+    logIn("002", "R1");
     open();
     auto* output = find<QMenu>("mnuOutput");
     EXPECT_TRUE(output->menuAction()->isVisible());
@@ -593,16 +588,14 @@ TEST_P(MainWindowTest, RoleWithoutDataCommandsHasNoDataMenuWhile731SeesAll)
 {
     for (const char* code : {"201", "202", "301"})
         ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", code}}));
-    data->login().operatorCode = "003";
-    data->login().roleCode = "R2";
+    logIn("003", "R2");
     open();
     EXPECT_FALSE(find<QMenu>("mnuData")->menuAction()->isVisible());
     EXPECT_TRUE(find<QMenu>("mnuEdit")->menuAction()->isVisible());
     EXPECT_TRUE(action("Action202")->isVisible());
     EXPECT_FALSE(action("Action203")->isVisible());
 
-    data->login().operatorCode = "731";
-    data->login().roleCode = "";
+    logIn("731", "");
     window->applyLogin();
     for (const char* menu : {"mnuFile", "mnuEdit", "mnuOutput", "mnuStat", "mnuData"})
         EXPECT_TRUE(find<QMenu>(menu)->menuAction()->isVisible()) << menu;
@@ -715,7 +708,7 @@ TEST_P(MainWindowTest, ReportDesignOpensTheReportManagerAlone)
 {
     open();
     QString opened;
-    whenModalOpens([&](QWidget* modal) {
+    const auto opens2 = whenModalOpens([&](QWidget* modal) {
         opened = modal->objectName();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -734,7 +727,7 @@ TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
     find<QAction>("nshitu1")->trigger();
     EXPECT_TRUE(find<QToolBar>("ToolBar1")->isVisible());
     action("Action210")->trigger();
-    EXPECT_EQ(messenger.texts(), QStringList{MainWindow::notYetAvailableMessage()});
+    EXPECT_EQ(messenger.texts(), QStringList{"此功能尚未提供"});
     EXPECT_EQ(messenger.messages().last().kind, Messenger::Info);
 }
 
@@ -779,14 +772,15 @@ TEST_P(MainWindowTest, AdvancedSearchStaysDownInRedUntilPressedAgain)
     addOrder("00000003", {{"F_client", "王五"}, {"F_status", "已服务"}});
     open();
     auto* button = find<QPushButton>("SpeedButton2");
-    window->setAdvancedSearch([]() -> std::optional<QPair<QString, QVariantList>> { return std::nullopt; });
+    window->setAdvancedSearch([]() -> std::optional<SqlCondition> { return std::nullopt; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isChecked()) << "cancelled";
     EXPECT_EQ(listed().size(), 2);
 
     window->setAdvancedSearch([] {
-        return std::optional(qMakePair(
-            QString("SELECT * FROM t_client WHERE F_client LIKE ? ORDER BY F_code"), QVariantList{"王%"}));
+        SqlCondition where;
+        where.add("F_client LIKE ?", {"王%"});
+        return std::optional(where);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isChecked());

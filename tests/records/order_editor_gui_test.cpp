@@ -1,14 +1,16 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "goods/goods_picker_dialog.h"
 #include "records/order_editor.h"
 #include "records/order_test_data.h"
 #include "records/ticked_date_edit.h"
 #include "support/modal_driver.h"
-#include "support/test_database.h"
+#include "support/opener_double.h"
+#include "support/typing.h"
+#include "support/data_module_test.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -40,13 +42,7 @@ const QString kOperator = QStringLiteral("系统管理员");
 // Types the text key by key into whatever has the focus, Chinese characters included.
 void typeText(QWidget* widget, const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        if (c.unicode() < 128 && c != QLatin1Char('"') && c != QLatin1Char('\''))
-            QTest::keyClick(target, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    Typing::typeIntoFocus(widget, text);
 }
 
 void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -56,17 +52,15 @@ void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 } // namespace
 
-class OrderEditorTest : public EngineTest {
+class OrderEditorTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorName = kOperator;
-        data->login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
+        data().login().operatorName = kOperator;
+        data().login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
         const QList<QPair<const char*, QStringList>> codes = {
             {"area", {"海淀区", "朝阳区"}}, {"xsemp", {"王芳", "李娜"}},   {"fwemp", {"刘师傅", "张师傅"}},
             {"fwType", {"安装", "送货"}},   {"ifsonghuo", {"是", "否"}},   {"setuppos", {"客厅", "厨房"}},
@@ -90,40 +84,41 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
-    OrderEditor::Opener opener()
+    // The main window's part: its orders and goods lines, which the editor pins to a new
+    // order's code, and its dispatch slip.
+    void setUpOpener()
     {
-        OrderEditor::Opener o;
-        o.orders = &orders;
-        o.goodsLines = &lines;
-        o.pinDetails = [this](const QString& code) {
+        opener.list = &orders;
+        opener.cached = &lines;
+        opener.pin = [this](const QString& code) {
             pinned = true;
             openLines(db(), lines, code);
         };
-        o.relinkDetails = [this] {
+        opener.relink = [this] {
             pinned = false;
             openLines(db(), lines, orders.current("F_code").toString());
         };
-        o.refreshList = [this](const QString& code) {
+        opener.reloaded = [this](const QString& keyField, const QVariant& key) {
             orders.requery();
-            orders.locate("F_code", code);
-            refreshed << code;
+            orders.locate(keyField, key);
+            refreshed << key.toString();
         };
-        o.printDispatchSlip = [this] { ++printed; };
-        return o;
+        opener.printable = true;
     }
 
     // Opens the editor as its opener would, standing on the order with `code` for modes 1-3.
-    void open(Mode mode, const QString& code = {}, std::optional<OrderEditor::Opener> custom = {})
+    void open(Mode mode, const QString& code = {}, OrderEditor::Entry entry = OrderEditor::Entry::List)
     {
         ASSERT_TRUE(orders.open(db(), "SELECT * FROM t_client ORDER BY F_code"));
         if (!code.isEmpty()) {
             ASSERT_TRUE(orders.locate("F_code", code));
         }
-        editor = std::make_unique<OrderEditor>(*data, mode, custom.value_or(opener()));
+        if (!opener.list)
+            setUpOpener();
+        editor = std::make_unique<OrderEditor>(data(), mode, opener, entry);
         editor->show();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -191,15 +186,11 @@ protected:
         return false;
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordSet orders;
     RecordSet lines;
+    OpenerDouble opener;
     bool pinned = false;
     QStringList refreshed;
-    int printed = 0;
     std::unique_ptr<OrderEditor> editor;
 };
 
@@ -215,9 +206,9 @@ TEST_P(OrderEditorTest, NewOrderStartsWithItsDefaultsAndTheNextCode)
     EXPECT_EQ(combo("cbbFWtype")->currentText(), "安装");
     EXPECT_EQ(combo("cbbArea")->currentText(), "");
     EXPECT_EQ(combo("cbbArea")->count(), 3) << "the two areas and the empty choice";
-    EXPECT_EQ(find<QDateEdit>("dtpBuyDate")->date(), QDate::currentDate());
+    EXPECT_EQ(find<QDateEdit>("dtpBuyDate")->date(), today());
     EXPECT_FALSE(date("dtpSetupDate")->isChecked());
-    EXPECT_EQ(date("dtpSetupDate")->date(), QDate::currentDate());
+    EXPECT_EQ(date("dtpSetupDate")->date(), today());
     EXPECT_TRUE(date("dtpAwokeDate")->isChecked());
     EXPECT_FALSE(date("dtpRQ1")->isChecked());
     EXPECT_EQ(edit("edtSZ1")->text(), "0");
@@ -320,7 +311,7 @@ TEST_P(OrderEditorTest, ATypedGoodsCodeFillsTheLineOrSaysWhyNot)
 
     // Several begin with it: the goods picker opens; the typed line is not changed.
     QString pickerTitle;
-    whenModalOpens([&](QWidget* modal) {
+    const auto opens1 = whenModalOpens([&](QWidget* modal) {
         pickerTitle = modal->windowTitle();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -335,7 +326,7 @@ TEST_P(OrderEditorTest, TheNamePickerButtonAddsChosenGoodsAtTheirSellingPrice)
     open(Mode::New);
     QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
     lines.removeRow(0);
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         auto* picker = qobject_cast<GoodsPickerDialog*>(modal);
         ASSERT_NE(picker, nullptr);
         auto* list = picker->findChild<DataGrid*>("DBGridEh1");
@@ -511,13 +502,13 @@ TEST_P(OrderEditorTest, PhoneAppointmentAndInstallationDateExcludeEachOther)
     open(Mode::New);
     TickedDateEdit* setup = date("dtpSetupDate");
     QCheckBox* phone = find<QCheckBox>("cbPhoneYD");
-    setup->dateEdit()->setDate(QDate::currentDate().addDays(3));
+    setup->dateEdit()->setDate(today().addDays(3));
     EXPECT_TRUE(setup->isChecked()) << "a chosen date is meant";
     phone->setFocus();
     QTest::keyClick(phone, Qt::Key_Space);
     EXPECT_TRUE(phone->isChecked());
     EXPECT_FALSE(setup->isChecked());
-    EXPECT_EQ(setup->date(), QDate::currentDate());
+    EXPECT_EQ(setup->date(), today());
     setup->tickBox()->click();
     EXPECT_TRUE(setup->isChecked());
     EXPECT_FALSE(phone->isChecked());
@@ -561,7 +552,7 @@ TEST_P(OrderEditorTest, StoredValuesMissingFromTheCodeListsAreShownAndKept)
     EXPECT_EQ(combo("cbbFWtype")->currentText(), "拆机");
     EXPECT_EQ(combo("cbbXSemp")->currentText(), "王芳");
     EXPECT_FALSE(date("dtpSetupDate")->isChecked());
-    EXPECT_EQ(date("dtpSetupDate")->date(), QDate::currentDate());
+    EXPECT_EQ(date("dtpSetupDate")->date(), today());
     EXPECT_TRUE(date("dtpAwokeDate")->isChecked());
     EXPECT_EQ(date("dtpAwokeDate")->date(), QDate(2023, 3, 1));
     EXPECT_EQ(edit("edtZF1")->text(), "三楼");
@@ -616,19 +607,18 @@ TEST_P(OrderEditorTest, TheNavigatorLoadsEachOrderAndAsksBeforeDroppingChanges)
 
 TEST_P(OrderEditorTest, FromTheCustomerPickerOnlyTheNameIsNeeded)
 {
-    OrderEditor::Opener picker;
-    picker.orders = &orders;
-    picker.goodsLines = &lines;
-    picker.picker = true;
-    picker.refreshList = [this](const QString& code) {
+    // The picker's goods lines are its own: they are opened on the new order's code.
+    opener.list = &orders;
+    opener.cached = &lines;
+    opener.pin = [this](const QString& code) { openLines(db(), lines, code); };
+    opener.reloaded = [this](const QString& keyField, const QVariant& key) {
         orders.requery();
-        orders.locate("F_code", code);
+        orders.locate(keyField, key);
     };
-    RecordSet other;
-    open(Mode::New, {}, picker);
+    open(Mode::New, {}, OrderEditor::Entry::Picker);
     EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isVisible());
     EXPECT_FALSE(find<QWidget>("DBNavigator1")->isVisible());
-    EXPECT_TRUE(lines.isOpen()) << "the editor opens the picker's goods lines on the new code";
+    EXPECT_TRUE(lines.isOpen()) << "the editor pins the picker's goods lines to the new code";
     typeInto("edtClient", "钱七");
     typeGoodsLine("000002");
     save();

@@ -1,4 +1,4 @@
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <gtest/gtest.h>
 

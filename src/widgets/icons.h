@@ -2,9 +2,9 @@
 
 #include <QIcon>
 
-// The pictures of the main window's tool bar, menus and buttons, drawn here so that they look
-// the same on every desktop whatever icon theme it has.
-namespace MainWindowIcons {
+// The pictures of the tool bars, menus and buttons: SVG files in the program's resources
+// (src/widgets/icons/), so that they look the same on every desktop whatever icon theme it has.
+namespace Icons {
 
 enum class Kind {
     Relogin,
@@ -33,5 +33,7 @@ enum class Kind {
 };
 
 QIcon icon(Kind kind);
+// The resource path of the picture, ":/icons/add.svg".
+QString path(Kind kind);
 
-} // namespace MainWindowIcons
+} // namespace Icons

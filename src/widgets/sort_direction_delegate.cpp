@@ -1,4 +1,4 @@
-#include "print/sort_direction_delegate.h"
+#include "widgets/sort_direction_delegate.h"
 
 #include <QComboBox>
 

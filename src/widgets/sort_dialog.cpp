@@ -1,6 +1,6 @@
-#include "print/sort_dialog.h"
+#include "widgets/sort_dialog.h"
 
-#include "print/sort_direction_delegate.h"
+#include "widgets/sort_direction_delegate.h"
 #include "ui_sort_dialog.h"
 #include "widgets/data_grid.h"
 

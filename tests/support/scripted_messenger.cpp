@@ -1,4 +1,4 @@
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 
 #include <QStringList>
 

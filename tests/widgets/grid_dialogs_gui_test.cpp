@@ -3,9 +3,9 @@
 #include "support/xlsx_read_back.h"
 
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
-#include "print/field_chooser_dialog.h"
-#include "print/sort_dialog.h"
+#include "support/scripted_messenger.h"
+#include "widgets/field_chooser_dialog.h"
+#include "widgets/sort_dialog.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
 
@@ -88,7 +88,7 @@ protected:
 TEST_P(GridDialogsTest, TheFieldChooserCancelsWithEscapeAndHidesWhatIsUnticked)
 {
     QStringList shownTitles;
-    whenModalOpens([&](QWidget* dialog) {
+    const auto opens1 = whenModalOpens([&](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), "TFrmDispFieldXZ");
         EXPECT_EQ(dialog->windowTitle(), "字段列表");
         EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
@@ -105,7 +105,7 @@ TEST_P(GridDialogsTest, TheFieldChooserCancelsWithEscapeAndHidesWhatIsUnticked)
     for (int position = 0; position < 3; ++position)
         EXPECT_TRUE(grid.isColumnVisible(position));
 
-    whenModalOpens([](QWidget* dialog) {
+    const auto opens2 = whenModalOpens([](QWidget* dialog) {
         auto* list = dialog->findChild<QListWidget*>("chkFields");
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setCheckState(Qt::Unchecked);
@@ -119,7 +119,7 @@ TEST_P(GridDialogsTest, TheFieldChooserCancelsWithEscapeAndHidesWhatIsUnticked)
     grid.setColumnVisible(0, true);
     grid.setColumnVisible(2, true);
     QList<Qt::CheckState> initial;
-    whenModalOpens([&](QWidget* dialog) {
+    const auto opens3 = whenModalOpens([&](QWidget* dialog) {
         auto* list = dialog->findChild<QListWidget*>("chkFields");
         for (int i = 0; i < list->count(); ++i)
             initial << list->item(i)->checkState();
@@ -133,7 +133,7 @@ TEST_P(GridDialogsTest, HidingTheSecondColumnLeavesItsSheetColumnEmpty)
 {
     if (!XlsxReadBack::available())
         GTEST_SKIP() << "the unzip program is needed to read the workbook back";
-    whenModalOpens([](QWidget* dialog) {
+    const auto opens4 = whenModalOpens([](QWidget* dialog) {
         dialog->findChild<QListWidget*>("chkFields")->item(1)->setCheckState(Qt::Unchecked);
         click(dialog, "btnOk");
     });
@@ -156,7 +156,7 @@ TEST_P(GridDialogsTest, HidingTheSecondColumnLeavesItsSheetColumnEmpty)
 TEST_P(GridDialogsTest, TheSortDialogBuildsKeysInRowOrder)
 {
     QString shownHint;
-    whenModalOpens([&](QWidget* dialog) {
+    const auto opens5 = whenModalOpens([&](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), "TfrmRowArrangeGl");
         EXPECT_EQ(dialog->windowTitle(), "排序对话框");
         shownHint = dialog->findChild<QLabel*>("lblHint")->text();
@@ -198,7 +198,7 @@ TEST_P(GridDialogsTest, NoDirectionOrCancelGivesAnEmptyTextAndClearsTheSort)
     for (const char* button : {"btnOk", "btnCancel"}) {
         grid.applySortText("f_fwprice DESC,");
         ASSERT_EQ(codes(), (QStringList{"0123", "0300", "0200", "0400"}));
-        whenModalOpens([button](QWidget* dialog) {
+        const auto opens6 = whenModalOpens([button](QWidget* dialog) {
             auto* list = dialog->findChild<QTreeWidget*>("lstSort");
             if (QString::fromLatin1(button) == QLatin1String("btnCancel"))
                 doubleClickRow(list, 0); // a direction that the cancel throws away

@@ -1,4 +1,4 @@
-#include "print/field_chooser_dialog.h"
+#include "widgets/field_chooser_dialog.h"
 
 #include "ui_field_chooser_dialog.h"
 #include "widgets/data_grid.h"
