@@ -2,8 +2,10 @@
 
 #include "app/main_list_filter.h"
 #include "app/order_list_pane.h"
+#include "stats/reminder_opener.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -35,7 +37,7 @@ class MainWindow;
 // visits and repairs). The shell holds the menus, the tool bar and status bar, every command of
 // the program and the role's permissions, and opens the editors, lending them the panes' lists
 // through EditorOpener.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private ReminderOpener {
     Q_OBJECT
 public:
     // Starts a program with arguments, or opens a file or web page; true when it started.
@@ -99,6 +101,13 @@ private:
     void setUpMenusAndToolBar();
     void connectCommands();
     void firstShow();
+    // The business reminders; they open orders through the ReminderOpener below.
+    void openReminders();
+    bool locateOrder(qint64 id) override;
+    bool mayEditOrders() const override;
+    void editCurrentOrder() override;
+    // After the custom settings changed: the display formats and the custom column titles.
+    void applyCustomSettings();
     QDate today() const;
 
     // --- commands
@@ -143,6 +152,8 @@ private:
     bool m_closing = false;
     int m_ibak = 0;
     QDate m_today;
+    // The main list's titles of the custom columns as its layout gives them, for a name left blank.
+    QHash<QString, QString> m_customTitles;
 
     QLabel* m_operatorPanel = nullptr;
     QLabel* m_countPanel = nullptr;
