@@ -8,8 +8,10 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "data/data_module.h"
+#include "data/custom_settings.h"
 #include "data/database.h"
 #include "data/ini_file.h"
+#include "data/login_events.h"
 #include "data/messenger.h"
 #include "data/sql_value.h"
 #include "maintenance/data_backup.h"
@@ -40,6 +42,10 @@
 #include "reference/code_tree_window.h"
 #include "stats/customer_chart_window.h"
 #include "stats/stat_window.h"
+#include "reference/company_info_dialog.h"
+#include "reference/custom_settings_dialog.h"
+#include "stats/reminder_settings.h"
+#include "stats/reminder_window.h"
 #include "ui_main_window.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
@@ -358,10 +364,6 @@ void MainWindow::connectCommands()
     Ui::MainWindow& ui = *m_ui;
     auto on = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
 
-    // Windows that later parts of the program bring.
-    for (QAction* action :
-         {ui.Action101, ui.Action107, ui.Action402})
-        on(action, &MainWindow::notYetAvailable);
     // Statistics: the customer chart, and one window for every member of the statistics family.
     on(ui.Action401, [this] { CustomerChartWindow::open(m_data, this); });
     for (QAction* action :
@@ -384,6 +386,10 @@ void MainWindow::connectCommands()
     on(ui.Action103, [this] { OperatorAdminWindow::openAdministration(m_data, this); });
     on(ui.Action104, [this] { CodeListWindow::openMaintenance(m_data, this); });
     on(ui.Action210, [this] { GoodsCatalogueWindow::open(m_data, this); });
+    on(ui.Action101, [this] { CompanyInfoDialog::open(m_data, this); });
+    on(ui.Action107, [this] { CustomSettingsDialog::open(m_data, this); });
+    on(ui.Action402, &MainWindow::openReminders);
+    connect(&m_data.events(), &LoginEvents::customSettingsChanged, this, &MainWindow::applyCustomSettings);
     on(ui.Action105, [this] { openCodeTree(true); });
     on(ui.Action106, [this] { openCodeTree(false); });
     on(ui.Action201, [this] { openOrderEditor(int(OrderEditMode::New)); });
@@ -482,7 +488,52 @@ void MainWindow::firstShow()
     // Lists the orders as well.
     m_list->start(today());
     m_ui->DBGridEh1->setFocus();
-    // The business reminders would show here when "awokeflag" is set; that window comes later.
+    applyCustomSettings();
+    // Once the window is on screen, not from inside its showing.
+    if (ReminderSettings::showsAtStart(m_data.config()))
+        QTimer::singleShot(0, this, &MainWindow::openReminders);
+}
+
+void MainWindow::openReminders()
+{
+    ReminderWindow::open(m_data, *this, this);
+}
+
+bool MainWindow::locateOrder(qint64 id)
+{
+    return orders().locate(QStringLiteral("F_ID"), id);
+}
+
+bool MainWindow::mayEditOrders() const
+{
+    return m_ui->Action202->isVisible();
+}
+
+void MainWindow::editCurrentOrder()
+{
+    editOrder();
+}
+
+void MainWindow::applyCustomSettings()
+{
+    const LoginState& login = m_data.login();
+    DataGridServices::setColumnFormat(*m_ui->DBGridEh1, login, QStringLiteral("f_fwprice"), 1);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh2, login, 1);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh3, login, 2);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh4, login, 2);
+    // Custom columns take the shop's names; a name left blank gives back the layout's title.
+    DataGrid& list = *m_ui->DBGridEh1;
+    for (int position = 0; position < list.gridColumnCount(); ++position) {
+        GridColumn column = list.gridColumn(position);
+        const QString field = column.fieldName.toLower();
+        if (!CustomSettings::isCustomField(field))
+            continue;
+        const QString fixed = m_customTitles.value(field, column.title);
+        m_customTitles.insert(field, fixed);
+        const QString caption = CustomSettings::fieldCaption(login.customValues, field);
+        column.title = caption.isEmpty() ? fixed : caption;
+        list.setGridColumn(position, column);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -520,11 +571,6 @@ QString MainWindow::currentStatus() const
 void MainWindow::refuse(const QString& message)
 {
     m_data.messenger().error(message);
-}
-
-void MainWindow::notYetAvailable()
-{
-    m_data.messenger().info(notYetAvailableMessage());
 }
 
 void MainWindow::openOrderEditor(int mode)

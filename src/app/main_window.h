@@ -3,8 +3,10 @@
 #include "app/main_list_filter.h"
 #include "app/order_list_pane.h"
 #include "maintenance/database_users.h"
+#include "stats/reminder_opener.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -36,7 +38,7 @@ class MainWindow;
 // visits and repairs). The shell holds the menus, the tool bar and status bar, every command of
 // the program and the role's permissions, and opens the editors, lending them the panes' lists
 // through EditorOpener.
-class MainWindow : public QMainWindow, private DatabaseUsers {
+class MainWindow : public QMainWindow, private DatabaseUsers, private ReminderOpener {
     Q_OBJECT
 public:
     // Starts a program with arguments, or opens a file or web page; true when it started.
@@ -87,7 +89,6 @@ public:
     void setAdvancedSearch(AdvancedSearch search);
 
     static QString listExportTitle() { return QStringLiteral("顾客安装送货记录统计列表"); }
-    static QString notYetAvailableMessage() { return QStringLiteral("此功能尚未提供"); }
     static QString exitQuestion();
 
 protected:
@@ -102,13 +103,19 @@ private:
     void setUpMenusAndToolBar();
     void connectCommands();
     void firstShow();
+    // The business reminders; they open orders through the ReminderOpener below.
+    void openReminders();
+    bool locateOrder(qint64 id) override;
+    bool mayEditOrders() const override;
+    void editCurrentOrder() override;
+    // After the custom settings changed: the display formats and the custom column titles.
+    void applyCustomSettings();
     QDate today() const;
 
     // --- commands
     bool allowed(const QString& code) const;
     QString currentStatus() const;
     void refuse(const QString& message);
-    void notYetAvailable();
     void openOrderEditor(int mode);
     void openRepairEditor(int mode);
     void openVisitEditor(int mode);
@@ -152,6 +159,8 @@ private:
     bool m_closing = false;
     int m_ibak = 0;
     QDate m_today;
+    // The main list's titles of the custom columns as its layout gives them, for a name left blank.
+    QHash<QString, QString> m_customTitles;
 
     QLabel* m_operatorPanel = nullptr;
     QLabel* m_countPanel = nullptr;

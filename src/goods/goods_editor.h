@@ -47,7 +47,6 @@ public:
     // "清空显示".
     void clearPicture();
 
-    static QString notYetAvailableMessage() { return QStringLiteral("此功能尚未提供"); }
 
 protected:
     // "确定" and Ctrl+S.

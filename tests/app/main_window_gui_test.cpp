@@ -758,7 +758,7 @@ TEST_P(MainWindowTest, ReportDesignOpensTheReportManagerAlone)
     EXPECT_TRUE(messenger.texts().isEmpty());
 }
 
-TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
+TEST_P(MainWindowTest, ViewToggles)
 {
     open();
     find<QAction>("nshitu1")->trigger();
@@ -767,9 +767,6 @@ TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
     EXPECT_FALSE(window->statusBar()->isVisible());
     find<QAction>("nshitu1")->trigger();
     EXPECT_TRUE(find<QToolBar>("ToolBar1")->isVisible());
-    action("Action414")->trigger();
-    EXPECT_EQ(messenger.texts(), QStringList{"此功能尚未提供"});
-    EXPECT_EQ(messenger.messages().last().kind, Messenger::Info);
 }
 
 TEST_P(MainWindowTest, GoodsOpensTheCatalogue)
