@@ -47,7 +47,6 @@ public:
     // "清空显示".
     void clearPicture();
 
-
 protected:
     // "确定" and Ctrl+S.
     void save() override;
