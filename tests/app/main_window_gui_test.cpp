@@ -861,7 +861,7 @@ TEST_P(MainWindowTest, TheDataMenuOpensTheMaintenanceWindows)
         SCOPED_TRACE(c.action);
         QString opened;
         QString sample;
-        whenModalOpens([&](QWidget* dialog) {
+        const auto driver = whenModalOpens([&](QWidget* dialog) {
             opened = dialog->objectName();
             if (auto* box = dialog->findChild<QLineEdit*>("edtSample"))
                 sample = box->text();
@@ -898,19 +898,21 @@ TEST_P(MainWindowTest, RestoreListsTheRestoredDataOrEndsTheProgram)
         messenger.clear();
         messenger.answer(Messenger::Yes);                           // lose what came since
         messenger.answer(restart ? Messenger::Yes : Messenger::No); // start again?
-        whenModalOpens([&](QWidget* dialog) {
-            whenModalOpens([&](QWidget* input) {
+        std::optional<ModalDriver> prompt;
+        std::optional<ModalDriver> files;
+        const auto backupWindow = whenModalOpens([&](QWidget* dialog) {
+            prompt.emplace([&](QWidget* input) {
                 qobject_cast<QInputDialog*>(input)->setTextValue("274958");
                 qobject_cast<QDialog*>(input)->accept();
-                whenModalOpens([&](QWidget* chooser) {
+                files.emplace([&](QWidget* chooser) {
                     auto* fileDialog = qobject_cast<QFileDialog*>(chooser);
                     ASSERT_NE(fileDialog, nullptr);
                     // The list let the database go.
                     EXPECT_FALSE(window->orders().isOpen());
                     fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(backup);
                     static_cast<QDialog*>(fileDialog)->accept();
-                });
-            });
+                }, std::source_location::current());
+            }, std::source_location::current());
             QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
             if (!restart)
                 QTest::keyClick(dialog, Qt::Key_Escape);

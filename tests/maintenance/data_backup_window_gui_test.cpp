@@ -54,9 +54,9 @@ protected:
     void click(const char* button) { QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton); }
     qint64 orders() { return db().scalar("SELECT count(*) FROM t_client").value_or(-1).toLongLong(); }
     // Answers the password prompt of a restore.
-    void typePassword(const QString& password)
+    [[nodiscard]] ModalDriver typePassword(const QString& password)
     {
-        whenModalOpens([password](QWidget* modal) {
+        return whenModalOpens([password](QWidget* modal) {
             auto* prompt = qobject_cast<QInputDialog*>(modal);
             ASSERT_NE(prompt, nullptr);
             EXPECT_EQ(prompt->windowTitle(), "密码提示");
@@ -118,7 +118,7 @@ TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceCha
     for (const Case& c :
          {Case{"cancelled", false, "  " + folder("a") + " "}, Case{"chosen", true, folder("a/b")}}) {
         SCOPED_TRACE(c.name);
-        whenModalOpens([&](QWidget* modal) {
+        const auto chooser = whenModalOpens([&](QWidget* modal) {
             EXPECT_EQ(modal->objectName(), "TDlgSelectPath");
             EXPECT_EQ(modal->windowTitle(), "选择文件路径");
             auto* path = child<QLineEdit>(modal, "edtPath");
@@ -174,14 +174,14 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
 
     {
         SCOPED_TRACE("the prompt cancelled");
-        whenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+        const auto prompt = whenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         click("btnRestore");
         EXPECT_TRUE(messenger.texts().isEmpty());
         EXPECT_TRUE(users.calls.isEmpty());
     }
     {
         SCOPED_TRACE("a wrong password");
-        typePassword("274959");
+        const auto prompt = typePassword("274959");
         click("btnRestore");
         EXPECT_EQ(messenger.texts(), QStringList{"对不起,恢复密码错误，你没有恢复数据的权限！"});
         EXPECT_TRUE(users.calls.isEmpty());
@@ -235,10 +235,11 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
         for (int answer : c.answers)
             messenger.answer(answer);
         bool filesShown = false;
-        whenModalOpens([&](QWidget* modal) {
+        std::optional<ModalDriver> files;
+        const auto prompt = whenModalOpens([&](QWidget* modal) {
             qobject_cast<QInputDialog*>(modal)->setTextValue("274958");
             qobject_cast<QDialog*>(modal)->accept();
-            whenModalOpens([&](QWidget* next) {
+            files.emplace([&](QWidget* next) {
                 filesShown = true;
                 auto* dialog = qobject_cast<QFileDialog*>(next);
                 ASSERT_NE(dialog, nullptr);
@@ -252,7 +253,7 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
                     return;
                 }
                 WindowDriving::chooseFile(dialog, c.file);
-            });
+            }, std::source_location::current());
         });
         click("btnRestore");
         EXPECT_TRUE(filesShown);

@@ -107,7 +107,7 @@ TEST_P(ExcelImportWindowTest, EachTableOffersItsSampleAndTheFileBoxTakesTheChose
         EXPECT_EQ(opened, QStringList{path});
     }
 
-    whenModalOpens([&](QWidget* modal) {
+    const auto files = whenModalOpens([&](QWidget* modal) {
         auto* files = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->windowTitle(), "请选择excel源文件");
@@ -233,7 +233,7 @@ TEST_P(ExcelImportWindowTest, ThePreviewMenuSetsAndDeletesTheSelectedRows)
     preview->selectionModel()->select(preview->model()->index(2, brand),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_EQ(preview->selectedRows(), QList<int>({0, 2}));
-    whenModalOpens([](QWidget* modal) {
+    const auto prompt = whenModalOpens([](QWidget* modal) {
         auto* prompt = qobject_cast<QInputDialog*>(modal);
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->windowTitle(), "批量修改当前列");
