@@ -4,13 +4,13 @@
 // order row and its 50 goods lines. The stock warning is measured apart: reading the stock
 // of the 50 lines' goods, and the drawing of 50 amounts, which reads nothing.
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/connection_settings.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/database_opener.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "data/messenger.h"
 #include "goods/goods_item.h"
 #include "records/order_line_stock.h"
 #include "records/order_lines.h"
@@ -31,10 +31,16 @@ namespace {
 
 constexpr int kLines = 50;
 
+// The saves ask nothing of a shop this clean; should one ask, the answer is no.
+class SilentMessenger final : public Messenger {
+public:
+    int show(const QString&, Kind kind) override { return kind == Question ? No : 0; }
+};
+
 struct Shop {
     QTemporaryDir dir;
     Database db;
-    ScriptedMessenger messenger;
+    SilentMessenger messenger;
     IniFile config;
     std::unique_ptr<DataModule> data;
     QList<GoodsItem> goods;

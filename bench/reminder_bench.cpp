@@ -6,11 +6,11 @@
 // Each list's plan (EXPLAIN QUERY PLAN on SQLite, EXPLAIN on PostgreSQL) is written to stderr the
 // first time it runs.
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "data/messenger.h"
 #include "stats/reminder_lists.h"
 
 #include "bench_database.h"
@@ -29,13 +29,19 @@
 
 namespace {
 
+// The lists ask nothing; should anything ask, the answer is no.
+class SilentMessenger final : public Messenger {
+public:
+    int show(const QString&, Kind kind) override { return kind == Question ? No : 0; }
+};
+
 // A data module on the shared demo database, with a config.ini of its own.
 struct Shop {
     explicit Shop(Database& db) : module(db, messenger, config, home.path()) {}
 
     QTemporaryDir home;
     IniFile config;
-    ScriptedMessenger messenger;
+    SilentMessenger messenger;
     DataModule module;
 };
 

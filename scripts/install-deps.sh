@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config ccache
-    qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-charts-dev
+    qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-charts-dev qt6-svg-dev
     libqt6sql6-sqlite libqt6sql6-psql qt6-tools-dev qt6-l10n-tools
     libxlsxwriter-dev libfreexl-dev libminizip-dev libjpeg-dev libsodium-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,6 @@
 #include "app/home_command_context.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "data/connection_settings.h"
 #include "data/database_opener.h"

@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/main_window.h"
 #include "app/program_home.h"
 #include "app/self_test.h"

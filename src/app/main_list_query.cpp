@@ -156,11 +156,9 @@ SqlCondition MainListQuery::condition(const MainListFilter& filter, const Dialec
 SqlStatement MainListQuery::list(const MainListFilter& filter, const Dialect& dialect, Plan plan)
 {
     const SqlCondition where = condition(filter, dialect, plan);
-    // A condition inside CASE is no index condition on any engine.
-    const QString clause =
-        plan == Plan::ByCondition
-            ? where.clause()
-            : QStringLiteral(" WHERE (CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(where.text());
+    const QString clause = plan == Plan::ByCondition || where.isEmpty()
+                               ? where.clause()
+                               : QStringLiteral(" WHERE ") + dialect.readInOrder(where.text());
     return {QStringLiteral("SELECT * FROM t_client") + clause + QStringLiteral(" ORDER BY F_code"),
             where.values()};
 }
@@ -241,19 +239,3 @@ std::optional<QStringList> MainListQuery::values(Database& db, int listType, QSt
         return QStringList();
     return ValueList::read(db, source.sql, source.values, ValueList::Order::Pinyin, error);
 }
-
-SqlStatement MainListQuery::goodsLines(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_HPrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-
-SqlStatement MainListQuery::visits(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_HFrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-
-SqlStatement MainListQuery::repairs(const QString& orderCode)
-{
-    return {QStringLiteral("SELECT * FROM t_WXrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
-}
-

@@ -14,8 +14,8 @@ class Dialect;
 class RecordSet;
 class SqlCondition;
 
-// The statements behind the main window: the order list with every filter, its row count, the
-// value-list sources and the detail lists of one order. Every value is bound.
+// The statements behind the main window: the order list with every filter, its row count and the
+// value-list sources. Every value is bound.
 // LIKE patterns follow SqlCondition's rules.
 class MainListQuery {
 public:
@@ -79,9 +79,4 @@ public:
     // FillValueList's values, without blank ones, in Chinese (pinyin) order; nothing when the
     // query failed.
     static std::optional<QStringList> values(Database& db, int listType, QString* error = nullptr);
-
-    // The lists of the detail tabs and the parts of one repair, in entry order.
-    static SqlStatement goodsLines(const QString& orderCode);
-    static SqlStatement visits(const QString& orderCode);
-    static SqlStatement repairs(const QString& orderCode);
 };

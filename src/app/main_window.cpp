@@ -4,43 +4,58 @@
 #include "app/backup_offer.h"
 #include "app/desktop_tools.h"
 #include "app/help_files.h"
-#include "app/ini_file.h"
-#include "app/main_list_query.h"
-#include "app/main_window_icons.h"
+#include "app/order_details_pane.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "data/data_module.h"
+#include "data/custom_settings.h"
 #include "data/database.h"
-#include "data/grid_layout_seed.h"
+#include "data/ini_file.h"
+#include "data/login_events.h"
 #include "data/messenger.h"
 #include "data/sql_value.h"
+#include "maintenance/data_backup.h"
+#include "maintenance/data_backup_window.h"
+#include "maintenance/data_clearing_window.h"
+#include "maintenance/excel_import_window.h"
+#include "goods/goods_catalogue_window.h"
 #include "operators/apply_permissions.h"
 #include "operators/login_dialog.h"
-#include "print/field_chooser_dialog.h"
+#include "operators/operator_admin_window.h"
+#include "operators/password_change_dialog.h"
 #include "print/gui_report_viewer.h"
 #include "print/main_form_reports.h"
 #include "print/report.h"
 #include "print/report_manager_dialog.h"
 #include "print/report_service.h"
-#include "print/sort_dialog.h"
-#include "records/customer_query.h"
 #include "records/customer_query_dialog.h"
+#include "records/editor_opener.h"
 #include "records/order_deletion.h"
 #include "records/order_editor.h"
-#include "records/order_lines.h"
-#include "records/repair_parts.h"
+#include "records/order_rules.h"
 #include "records/repair_editor.h"
 #include "records/repair_manager_window.h"
+#include "records/repair_parts.h"
 #include "records/return_visit_editor.h"
-#include "reference/code_tree_items.h"
+#include "records/return_visit_store.h"
+#include "reference/code_list_window.h"
 #include "reference/code_tree_window.h"
+#include "stats/customer_chart_window.h"
+#include "stats/stat_window.h"
+#include "reference/company_info_dialog.h"
+#include "reference/custom_settings_dialog.h"
+#include "stats/reminder_settings.h"
+#include "stats/reminder_window.h"
 #include "ui_main_window.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
 #include "widgets/data_grid_services.h"
-#include "widgets/value_list_table.h"
+#include "widgets/icons.h"
+#include "widgets/key_rules.h"
+#include "widgets/sort_dialog.h"
+#include "widgets/status_panels.h"
 
-#include <QButtonGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -48,33 +63,67 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
-using Icon = MainWindowIcons::Kind;
+using Icon = Icons::Kind;
 
 const QString kListKey = QStringLiteral("clientmain");
 const QString kProductName = QStringLiteral("Corvalin");
 const QString kProductLine = QStringLiteral("Corvalin 家电安装送货维修管理系统");
 
-// Text colours of the rows: dispatched orders blue, completed ones red, as shops know them.
-const QColor kInServiceText(0, 0, 230);
-const QColor kServedText(200, 0, 0);
-
-// Money columns show with the login's money format; the grid kinds pick formats by field name.
-enum GridKind { GoodsLineGrid = 1, ChargeGrid = 2 };
-
 } // namespace
+
+// The order editor works on the order list and the current order's goods lines.
+class MainWindow::OrderOpener final : public EditorOpener {
+public:
+    explicit OrderOpener(MainWindow& window) : m_window(window) {}
+
+    RecordSet* records() override { return &m_window.orders(); }
+    RecordSet* lines() override { return &m_window.goodsLines(); }
+    void pinLines(const QString& code) override { m_window.loadDetailsFor(code); }
+    void relinkLines() override { m_window.relinkDetails(); }
+    void reload(const QString& keyField, const QVariant& key) override
+    {
+        m_window.runListQuery();
+        m_window.orders().locate(keyField, key);
+    }
+    bool mayPrint() const override { return m_window.allowed(QStringLiteral("305")); }
+    void print() override { m_window.printForm(int(MainFormReports::Form::DispatchSlip)); }
+
+private:
+    MainWindow& m_window;
+};
+
+// The repair editor works on the current order's repairs and the current repair's parts.
+class MainWindow::RepairOpener final : public EditorOpener {
+public:
+    explicit RepairOpener(MainWindow& window) : m_window(window) {}
+
+    RecordSet* records() override { return &m_window.repairs(); }
+    RecordSet* lines() override { return &m_window.parts(); }
+    void pinLines(const QString& code) override { m_window.m_details->loadPartsFor(code); }
+    void relinkLines() override { m_window.m_details->relinkParts(); }
+    void reload(const QString& keyField, const QVariant& key) override
+    {
+        RecordSet& repairs = m_window.repairs();
+        if (!repairs.requery())
+            m_window.m_data.messenger().error(DataServices::openFailureMessage());
+        else if (!repairs.locate(keyField, key) && repairs.fetchAll())
+            repairs.setCurrentRow(repairs.rowCount() - 1);
+    }
+    bool mayPrint() const override { return m_window.allowed(QStringLiteral("306")); }
+    void print() override { m_window.printForm(int(MainFormReports::Form::RepairSlip)); }
+
+private:
+    MainWindow& m_window;
+};
 
 MainWindow::MainWindow(DataModule& data, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_data(data)
@@ -88,32 +137,49 @@ MainWindow::MainWindow(DataModule& data, QWidget* parent)
     };
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     m_findProgram = DesktopTools::pathFinder();
-    m_advancedSearch = [this]() -> std::optional<QPair<QString, QVariantList>> {
-        const std::optional<SqlCondition> where = CustomerQueryDialog::ask(m_data, this);
-        if (!where)
-            return std::nullopt;
-        const SqlStatement list = CustomerQuery::list(*where, m_data.login());
-        return qMakePair(list.sql, list.values);
-    };
 
     m_report = std::make_unique<Report>();
     m_guiViewer = std::make_unique<GuiReportViewer>(data.messenger(), this);
     setReportViewer(*m_guiViewer);
 
-    m_goodsLines.setUpdateTable(QStringLiteral("t_HPrec"));
-    m_visits.setUpdateTable(QStringLiteral("t_HFrec"));
-    m_repairs.setUpdateTable(QStringLiteral("t_WXrec"));
-    m_parts.setUpdateTable(QStringLiteral("t_PJdetail"));
-
     // The window starts maximised; without a window manager to do it, it still fills the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
 
-    setUpWidgets();
-    setUpGrids();
+    m_ui->splitMain->setStretchFactor(0, 0);
+    m_ui->splitMain->setStretchFactor(1, 1);
+    m_ui->splitMain->setSizes({210, 1000});
+    m_ui->splitList->setStretchFactor(0, 3);
+    m_ui->splitList->setStretchFactor(1, 2);
+    m_ui->splitList->setSizes({420, 260});
+    setUpStatusBar();
+
+    m_list = std::make_unique<OrderListPane>(*m_ui, data, m_countPanel);
+    m_list->setAdvancedSearch([this]() { return CustomerQueryDialog::ask(m_data, this); });
+    m_details = std::make_unique<OrderDetailsPane>(*m_ui, data, m_list->orders());
+    // A list without a current order has no details.
+    connect(m_list.get(), &OrderListPane::listed, this, [this] {
+        if (m_list->orders().currentRow() < 0)
+            m_details->follow();
+    });
+    m_orderOpener = std::make_unique<OrderOpener>(*this);
+    m_repairOpener = std::make_unique<RepairOpener>(*this);
+
+    for (DataGrid* grid : {m_ui->DBGridEh1, m_ui->DBGridEh2, m_ui->DBGridEh3, m_ui->DBGridEh4}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        grid->setAlternatingRowColors(false);
+        // The lists are read-only: Tab leaves them for the next control (the detail buttons)
+        // instead of walking their cells.
+        grid->setTabKeyNavigation(false);
+    }
+    // Enter moves on through the filter strip, as Tab does; the lists keep it.
+    auto* keys = new KeyRules(this);
+    for (QWidget* list : std::initializer_list<QWidget*>{m_ui->DBGridEh1, m_ui->DBGridEh2, m_ui->DBGridEh3,
+                                                          m_ui->DBGridEh4, m_ui->vleList, m_ui->tvTree})
+        keys->leaveEnterTo(list);
+
     setUpMenusAndToolBar();
     connectCommands();
-    loadTree();
 }
 
 MainWindow::~MainWindow() = default;
@@ -124,76 +190,99 @@ void MainWindow::setReportViewer(ReportViewer& viewer)
                                                 m_data.deliveredTemplateFolder());
 }
 
+void MainWindow::setAdvancedSearch(AdvancedSearch search)
+{
+    m_list->setAdvancedSearch(std::move(search));
+}
+
 QString MainWindow::exitQuestion()
 {
     return QStringLiteral("真的要退出“%1”软件吗？").arg(kProductName);
 }
 
+MainListFilter MainWindow::currentFilter() const
+{
+    return m_list->currentFilter();
+}
+
+void MainWindow::runListQuery()
+{
+    m_list->runListQuery();
+}
+
+void MainWindow::runPendingListQuery()
+{
+    m_list->runPendingListQuery();
+}
+
+void MainWindow::fillValueList(int listType)
+{
+    m_list->fillValueList(listType);
+}
+
+RecordSet& MainWindow::orders()
+{
+    return m_list->orders();
+}
+
+qint64 MainWindow::orderCount() const
+{
+    return m_list->orderCount();
+}
+
+RecordSet& MainWindow::goodsLines()
+{
+    return m_details->goodsLines();
+}
+
+RecordSet& MainWindow::visits()
+{
+    return m_details->visits();
+}
+
+RecordSet& MainWindow::repairs()
+{
+    return m_details->repairs();
+}
+
+RecordSet& MainWindow::parts()
+{
+    return m_details->parts();
+}
+
+void MainWindow::loadDetailsFor(const QString& orderCode)
+{
+    m_details->loadDetailsFor(orderCode);
+}
+
+void MainWindow::relinkDetails()
+{
+    m_details->relinkDetails();
+}
+
+QString MainWindow::customerInfo() const
+{
+    return m_details->customerInfo();
+}
+
+QDate MainWindow::today() const
+{
+    return m_today.isValid() ? m_today : m_data.today();
+}
+
 // ---------------------------------------------------------------------------------------------
 // set-up
 
-void MainWindow::setUpWidgets()
+void MainWindow::setUpStatusBar()
 {
-    for (const MainListQuery::SearchField& field : MainListQuery::searchFields())
-        m_ui->ComboBox1->addItem(field.caption);
-    for (const MainListQuery::ListType& type : MainListQuery::listTypes())
-        m_ui->cbbListType->addItem(type.caption);
-    m_ui->sbBuyAddress->hide();
-
-    auto* statusGroup = new QButtonGroup(this);
-    statusGroup->setObjectName(QStringLiteral("statusGroup"));
-    statusGroup->addButton(m_ui->rbNotServed, int(MainListFilter::Status::NotServed));
-    statusGroup->addButton(m_ui->rbInService, int(MainListFilter::Status::InService));
-    statusGroup->addButton(m_ui->rbServed, int(MainListFilter::Status::Served));
-    statusGroup->addButton(m_ui->rbAll, int(MainListFilter::Status::All));
-    connect(statusGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked && m_shown)
-            runListQuery();
-    });
-
-    QTableWidget* values = m_ui->vleList;
-    values->setHorizontalHeaderLabels({QStringLiteral("序号"), MainListQuery::listTypes().first().title});
-    values->verticalHeader()->hide();
-    values->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    values->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    values->horizontalHeader()->setStretchLastSection(true);
-    values->setColumnWidth(0, 44);
-    values->setSelectionBehavior(QAbstractItemView::SelectRows);
-    values->setSelectionMode(QAbstractItemView::SingleSelection);
-    values->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    values->setAlternatingRowColors(true);
-
-    m_ui->tvTree->setIconSize(QSize(16, 16));
-
-    m_ui->splitMain->setStretchFactor(0, 0);
-    m_ui->splitMain->setStretchFactor(1, 1);
-    m_ui->splitMain->setSizes({210, 1000});
-    m_ui->splitList->setStretchFactor(0, 3);
-    m_ui->splitList->setStretchFactor(1, 2);
-    m_ui->splitList->setSizes({420, 260});
-
-    // Status bar: caption, operator, count, clock, product name (right-aligned).
-    auto panel = [this](const QString& name, const QString& text, int minimumWidth) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(name);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(minimumWidth);
-        label->setContentsMargins(4, 0, 4, 0);
-        return label;
-    };
-    m_userCaptionPanel = panel(QStringLiteral("pnlUserCaption"), QStringLiteral(" 当前用户"), 70);
-    m_operatorPanel = panel(QStringLiteral("pnlOperator"), QStringLiteral(" "), 110);
-    m_countPanel = panel(QStringLiteral("pnlCount"), QStringLiteral("客户总数：0"), 140);
-    m_clockPanel = panel(QStringLiteral("pnlClock"), QString(), 170);
-    m_productPanel = panel(QStringLiteral("pnlProduct"), kProductLine + QLatin1Char(' '), 0);
-    m_productPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Caption, operator, count, clock, product name (right-aligned).
     QStatusBar* bar = m_ui->StatusBar1;
-    bar->addWidget(m_userCaptionPanel);
-    bar->addWidget(m_operatorPanel);
-    bar->addWidget(m_countPanel);
-    bar->addWidget(m_clockPanel);
-    bar->addWidget(m_productPanel, 1);
+    StatusPanels::add(bar, QStringLiteral("pnlUserCaption"), QStringLiteral(" 当前用户"), 70);
+    m_operatorPanel = StatusPanels::add(bar, QStringLiteral("pnlOperator"), QStringLiteral(" "), 110);
+    m_countPanel = StatusPanels::add(bar, QStringLiteral("pnlCount"), QStringLiteral("客户总数：0"), 140);
+    m_clockPanel = StatusPanels::add(bar, QStringLiteral("pnlClock"), QString(), 170);
+    QLabel* product = StatusPanels::add(bar, QStringLiteral("pnlProduct"), kProductLine + QLatin1Char(' '), 0, 1);
+    product->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar->setSizeGripEnabled(true);
 
     m_clock = new QTimer(this);
@@ -201,51 +290,6 @@ void MainWindow::setUpWidgets()
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::tick);
     tick();
-
-    // Enter moves on through the filter strip, as Tab does.
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_ui->ComboBox1, m_ui->Edit1, m_ui->dtpFromDate,
-                                                           m_ui->dtpToDate, m_ui->cbbListType})
-        widget->installEventFilter(this);
-}
-
-void MainWindow::setUpGrids()
-{
-    struct GridSetup {
-        DataGrid* grid;
-        RecordSet* records;
-        QString key;
-    };
-    const GridSetup grids[] = {
-        {m_ui->DBGridEh1, &m_orders, kListKey},
-        {m_ui->DBGridEh2, &m_goodsLines, QStringLiteral("detail1")},
-        {m_ui->DBGridEh3, &m_visits, QStringLiteral("detail2")},
-        {m_ui->DBGridEh4, &m_repairs, QStringLiteral("detail3")},
-    };
-    for (const GridSetup& setup : grids) {
-        setup.grid->setColumns(GridLayoutSeed::designedColumns(setup.key));
-        setup.grid->setSourceModel(setup.records);
-        setup.grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        setup.grid->setAlternatingRowColors(false);
-        // The lists are read-only: Tab leaves them for the next control (the detail buttons)
-        // instead of walking their cells.
-        setup.grid->setTabKeyNavigation(false);
-    }
-    m_ui->DBGridEh1->setRowColourRule([this](int row) {
-        const QString status = m_orders.value(row, QStringLiteral("F_status")).toString();
-        if (status == OrderRules::inService())
-            return DataGrid::RowColours{kInServiceText, palette().color(QPalette::ToolTipBase)};
-        if (status == OrderRules::served())
-            return DataGrid::RowColours{kServedText, palette().color(QPalette::Button)};
-        return DataGrid::RowColours{};
-    });
-    m_ui->DBGridEh4->setRowColourRule([this](int row) {
-        const QVariant flag = m_repairs.value(row, QStringLiteral("F_WXflag"));
-        if (flag.toInt() == 1)
-            return DataGrid::RowColours{kInServiceText, palette().color(QPalette::ToolTipBase)};
-        if (flag.toInt() == 2)
-            return DataGrid::RowColours{kServedText, palette().color(QPalette::Button)};
-        return DataGrid::RowColours{};
-    });
 }
 
 void MainWindow::setUpMenusAndToolBar()
@@ -266,10 +310,10 @@ void MainWindow::setUpMenusAndToolBar()
         {ui.Action205, Icon::Settings},  {ui.Action206, Icon::Settings},
     };
     for (const auto& [action, kind] : icons)
-        action->setIcon(MainWindowIcons::icon(kind));
-    ui.BitBtn1->setIcon(MainWindowIcons::icon(Icon::Find));
-    ui.SpeedButton2->setIcon(MainWindowIcons::icon(Icon::Find));
-    ui.Button4->setIcon(MainWindowIcons::icon(Icon::Refresh));
+        action->setIcon(Icons::icon(kind));
+    ui.BitBtn1->setIcon(Icons::icon(Icon::Find));
+    ui.SpeedButton2->setIcon(Icons::icon(Icon::Find));
+    ui.Button4->setIcon(Icons::icon(Icon::Refresh));
 
     // Menus show only their text; the tool bar carries the pictures.
     for (QAction* action : findChildren<QAction*>())
@@ -277,7 +321,20 @@ void MainWindow::setUpMenusAndToolBar()
 
     ui.Action201->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     ui.Action202->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    ui.Action203->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_Delete)});
+    ui.Action203->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Delete acts where the focus is: in a detail grid on that tab's row (its 删除 command, with
+    // that command's checks and question), elsewhere on the order.
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        bool inDetails = false;
+        for (QWidget* grid : {m_ui->DBGridEh2, m_ui->DBGridEh3, m_ui->DBGridEh4})
+            inDetails = inDetails || (focus && (grid == focus || grid->isAncestorOf(focus)));
+        QAction* command = inDetails ? m_ui->Action603 : m_ui->Action203;
+        // A command the login may not use is hidden, and its key does nothing either.
+        if (command->isVisible() && command->isEnabled())
+            command->trigger();
+    });
     ui.BitBtn1->setShortcut(QKeySequence(Qt::Key_F3));
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -286,7 +343,7 @@ void MainWindow::setUpMenusAndToolBar()
     m_printSetup = new QToolButton(this);
     m_printSetup->setObjectName(QStringLiteral("tbPrintSet"));
     m_printSetup->setText(QStringLiteral("打印设置"));
-    m_printSetup->setIcon(MainWindowIcons::icon(Icon::PrintSetup));
+    m_printSetup->setIcon(Icons::icon(Icon::PrintSetup));
     m_printSetup->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_printSetup->setPopupMode(QToolButton::InstantPopup);
     auto* printMenu = new QMenu(m_printSetup);
@@ -321,12 +378,12 @@ void MainWindow::connectCommands()
     Ui::MainWindow& ui = *m_ui;
     auto on = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
 
-    // Windows that later parts of the program bring.
+    // Statistics: the customer chart, and one window for every member of the statistics family.
+    on(ui.Action401, [this] { CustomerChartWindow::open(m_data, this); });
     for (QAction* action :
-         {ui.Action101, ui.Action102, ui.Action103, ui.Action104, ui.Action107, ui.Action210, ui.Action401,
-          ui.Action402, ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408, ui.Action409, ui.Action410, ui.Action411, ui.Action412,
-          ui.Action413, ui.Action414, ui.Action501, ui.Action502, ui.Action505, ui.Action506})
-        on(action, &MainWindow::notYetAvailable);
+         {ui.Action403, ui.Action404, ui.Action405, ui.Action406, ui.Action407, ui.Action408, ui.Action409,
+          ui.Action410, ui.Action411, ui.Action412, ui.Action413, ui.Action414})
+        on(action, [this, action] { StatWindow::open(m_data, action->objectName(), this); });
     // Printed forms: nothing at all for an empty list.
     on(ui.Action303, [this] { printForm(int(MainFormReports::Form::RecordSheet)); });
     on(ui.Action304, [this] { printForm(int(MainFormReports::Form::OrderList)); });
@@ -339,25 +396,37 @@ void MainWindow::connectCommands()
         relinkDetails();
     });
 
+    on(ui.Action102, [this] { PasswordChangeDialog::changePassword(m_data, this); });
+    on(ui.Action103, [this] { OperatorAdminWindow::openAdministration(m_data, this); });
+    on(ui.Action104, [this] { CodeListWindow::openMaintenance(m_data, this); });
+    on(ui.Action210, [this] { GoodsCatalogueWindow::open(m_data, this); });
+    on(ui.Action101, [this] { CompanyInfoDialog::open(m_data, this); });
+    on(ui.Action107, [this] { CustomSettingsDialog::open(m_data, this); });
+    on(ui.Action402, &MainWindow::openReminders);
+    connect(&m_data.events(), &LoginEvents::customSettingsChanged, this, &MainWindow::applyCustomSettings);
     on(ui.Action105, [this] { openCodeTree(true); });
     on(ui.Action106, [this] { openCodeTree(false); });
-    on(ui.Action201, [this] { OrderEditor::openFromMainWindow(m_data, OrderEditMode::New, *this); });
+    on(ui.Action201, [this] { openOrderEditor(int(OrderEditMode::New)); });
     on(ui.Action202, &MainWindow::editOrder);
     on(ui.Action207, &MainWindow::dispatchOrder);
     on(ui.Action208, &MainWindow::completeOrder);
     on(ui.Action203, &MainWindow::deleteOrder);
     on(ui.Action204, [this] { sortGrid(m_ui->DBGridEh1); });
-    on(ui.Action205, [this] { chooseFields(m_ui->DBGridEh1); });
+    on(ui.Action205, [this] { m_ui->DBGridEh1->chooseFields(); });
     on(ui.Action206, [this] { saveLayout(m_ui->DBGridEh1, kListKey); });
     on(ui.Action301, &MainWindow::exportList);
+    on(ui.Action501, &MainWindow::openDataClearing);
+    on(ui.Action502, &MainWindow::openDataBackup);
     on(ui.Action503, &MainWindow::compactDatabase);
+    on(ui.Action505, [this] { openExcelImport(QStringLiteral("t_goods")); });
+    on(ui.Action506, [this] { openExcelImport(QStringLiteral("t_client")); });
     on(ui.Action504, [this] { Startup::chooseDatabaseFolder(this, m_data.config(), m_data.home()); });
     on(ui.Action601, &MainWindow::detailAdd);
     on(ui.Action602, &MainWindow::detailEdit);
     on(ui.Action603, &MainWindow::detailDelete);
-    on(ui.Action604, [this] { sortGrid(activeDetailGrid()); });
-    on(ui.Action605, [this] { chooseFields(activeDetailGrid()); });
-    on(ui.Action606, [this] { saveLayout(activeDetailGrid(), activeDetailKey()); });
+    on(ui.Action604, [this] { sortGrid(m_details->activeGrid()); });
+    on(ui.Action605, [this] { m_details->activeGrid()->chooseFields(); });
+    on(ui.Action606, [this] { saveLayout(m_details->activeGrid(), m_details->activeLayoutKey()); });
 
     on(ui.ToolButton1, &MainWindow::reloginFromToolBar);
     on(ui.N43, &MainWindow::reloginFromMenu);
@@ -378,41 +447,7 @@ void MainWindow::connectCommands()
     // The program has no web site of its own; its help page says where updates come from.
     on(ui.nWangZhan, [this] { openHelpFile(HelpFiles::helpPage()); });
 
-    // Filter strip and left pane: every change lists again at once.
-    connect(ui.ComboBox1, &QComboBox::currentIndexChanged, this, &MainWindow::searchFieldChanged);
-    connect(ui.Edit1, &QLineEdit::textChanged, this, [this] {
-        if (m_shown)
-            runListQuery();
-    });
-    for (QDateEdit* edit : {ui.dtpFromDate, ui.dtpToDate}) {
-        connect(edit, &QDateEdit::dateChanged, this, [this] {
-            if (m_shown)
-                runListQuery();
-        });
-    }
-    connect(ui.BitBtn1, &QPushButton::clicked, this, &MainWindow::runListQuery);
-    connect(ui.SpeedButton2, &QPushButton::toggled, this, &MainWindow::advancedSearchToggled);
-    connect(ui.sbBuyAddress, &QToolButton::clicked, this, [this] {
-        m_ui->Edit1->setText(CodeTreeWindow::pick(m_data, TreeKind::GoodsType, m_ui->Edit1->text(), this));
-    });
-    connect(ui.cbbListType, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_shown)
-            fillValueList(index);
-    });
-    connect(ui.Button4, &QPushButton::clicked, this,
-            [this] { fillValueList(m_ui->cbbListType->currentIndex()); });
-    connect(ui.vleList, &QTableWidget::currentCellChanged, this, &MainWindow::valueListRowChanged);
-    connect(ui.tvTree, &QTreeWidget::itemDoubleClicked, this, &MainWindow::runListQuery);
-
     // Grids.
-    connect(&m_orders, &RecordSet::currentRowChanged, this, &MainWindow::orderRowChanged);
-    connect(&m_repairs, &RecordSet::currentRowChanged, this, &MainWindow::repairRowChanged);
-    for (RecordSet* lines : {&m_goodsLines, &m_parts}) {
-        connect(lines, &RecordSet::dataChanged, this,
-                [this, lines](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                    recomputeLineTotal(*lines, topLeft, bottomRight);
-                });
-    }
     connect(ui.DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] {
         if (allowed(QStringLiteral("202")))
             editOrder();
@@ -427,15 +462,6 @@ void MainWindow::connectCommands()
     }
 }
 
-void MainWindow::loadTree()
-{
-    CodeTreeItems::load(m_ui->tvTree, m_data, TreeKind::PurchasePlace);
-    if (QTreeWidgetItem* root = m_ui->tvTree->topLevelItem(0)) {
-        root->setExpanded(true);
-        m_ui->tvTree->setCurrentItem(root);
-    }
-}
-
 void MainWindow::applyLogin()
 {
     applyPermissions(this, m_data);
@@ -447,7 +473,7 @@ void MainWindow::applyLogin()
 
 void MainWindow::updatePrintSetupButton()
 {
-    const bool any = m_ui->Action205->isVisible() || m_ui->Action206->isVisible();
+    const bool any = allowed(QStringLiteral("205")) || allowed(QStringLiteral("206"));
     if (QAction* holder = m_ui->ToolBar1->findChild<QAction*>(QStringLiteral("tbPrintSetAction")))
         holder->setVisible(any);
 }
@@ -467,52 +493,61 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::firstShow()
 {
-    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
-    {
-        const QSignalBlocker from(m_ui->dtpFromDate);
-        const QSignalBlocker to(m_ui->dtpToDate);
-        m_ui->dtpFromDate->setDate(QDate(today.year(), today.month(), 1));
-        m_ui->dtpToDate->setDate(today);
-    }
     m_operatorPanel->setText(QLatin1Char(' ') + m_data.login().operatorName);
     tick();
     m_clock->start();
     m_ibak = m_data.config().intValue(QStringLiteral("config"), QStringLiteral("ibak"), 0);
-
-    Database& db = m_data.db();
-    Messenger& messenger = m_data.messenger();
-    const LoginState& login = m_data.login();
-    DataGridServices::loadLayout(*m_ui->DBGridEh1, db, messenger, kListKey);
-    DataGridServices::setColumnFormat(*m_ui->DBGridEh1, login, QStringLiteral("f_fwprice"), 1);
-    DataGridServices::loadLayout(*m_ui->DBGridEh2, db, messenger, QStringLiteral("detail1"));
-    DataGridServices::setGridFormats(*m_ui->DBGridEh2, login, GoodsLineGrid);
-    DataGridServices::loadLayout(*m_ui->DBGridEh3, db, messenger, QStringLiteral("detail2"));
-    DataGridServices::setGridFormats(*m_ui->DBGridEh3, login, ChargeGrid);
-    DataGridServices::loadLayout(*m_ui->DBGridEh4, db, messenger, QStringLiteral("detail3"));
-    DataGridServices::setGridFormats(*m_ui->DBGridEh4, login, ChargeGrid);
-
+    m_details->loadLayouts();
     m_shown = true;
-    {
-        const QSignalBlocker block(m_ui->cbbListType);
-        m_ui->cbbListType->setCurrentIndex(0);
-    }
     // Lists the orders as well.
-    fillValueList(0);
+    m_list->start(today());
     m_ui->DBGridEh1->setFocus();
-    // The business reminders would show here when "awokeflag" is set; that window comes later.
+    applyCustomSettings();
+    // Once the window is on screen, not from inside its showing.
+    if (ReminderSettings::showsAtStart(m_data.config()))
+        QTimer::singleShot(0, this, &MainWindow::openReminders);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+void MainWindow::openReminders()
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
-            focusNextChild();
-            return true;
-        }
+    ReminderWindow::open(m_data, *this, this);
+}
+
+bool MainWindow::locateOrder(qint64 id)
+{
+    return orders().locate(QStringLiteral("F_ID"), id);
+}
+
+bool MainWindow::mayEditOrders() const
+{
+    return m_ui->Action202->isVisible();
+}
+
+void MainWindow::editCurrentOrder()
+{
+    editOrder();
+}
+
+void MainWindow::applyCustomSettings()
+{
+    const LoginState& login = m_data.login();
+    DataGridServices::setColumnFormat(*m_ui->DBGridEh1, login, QStringLiteral("f_fwprice"), 1);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh2, login, 1);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh3, login, 2);
+    DataGridServices::setGridFormats(*m_ui->DBGridEh4, login, 2);
+    // Custom columns take the shop's names; a name left blank gives back the layout's title.
+    DataGrid& list = *m_ui->DBGridEh1;
+    for (int position = 0; position < list.gridColumnCount(); ++position) {
+        GridColumn column = list.gridColumn(position);
+        const QString field = column.fieldName.toLower();
+        if (!CustomSettings::isCustomField(field))
+            continue;
+        const QString fixed = m_customTitles.value(field, column.title);
+        m_customTitles.insert(field, fixed);
+        const QString caption = CustomSettings::fieldCaption(login.customValues, field);
+        column.title = caption.isEmpty() ? fixed : caption;
+        list.setGridColumn(position, column);
     }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -525,274 +560,26 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // The list no longer follows its rows while the window goes.
-    disconnect(&m_orders, &RecordSet::currentRowChanged, this, &MainWindow::orderRowChanged);
-    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
-    if (BackupOffer::isDue(m_ibak, today) && m_data.messenger().ask(BackupOffer::question())) {
-        // The backup window is still to come; until then the answer changes nothing.
-    }
+    // The details no longer follow the list while the window goes.
+    m_details->stopFollowing();
+    if (BackupOffer::isDue(m_ibak, today()) && m_data.messenger().ask(BackupOffer::question()))
+        DataBackup(m_data).automaticBackup(today());
     m_clock->stop();
     m_closing = true;
     event->accept();
 }
 
 // ---------------------------------------------------------------------------------------------
-// the list
-
-MainListFilter MainWindow::currentFilter() const
-{
-    MainListFilter filter;
-    filter.from = m_ui->dtpFromDate->date();
-    filter.to = m_ui->dtpToDate->date();
-    if (m_ui->rbInService->isChecked())
-        filter.status = MainListFilter::Status::InService;
-    else if (m_ui->rbServed->isChecked())
-        filter.status = MainListFilter::Status::Served;
-    else if (m_ui->rbAll->isChecked())
-        filter.status = MainListFilter::Status::All;
-    else
-        filter.status = MainListFilter::Status::NotServed;
-    filter.searchField = m_ui->ComboBox1->currentIndex();
-    filter.searchValue = m_ui->Edit1->text();
-    filter.listType = m_ui->cbbListType->currentIndex();
-    const int valueRow = m_ui->vleList->currentRow();
-    if (valueRow > 0 && m_ui->vleList->item(valueRow, 1))
-        filter.listValue = m_ui->vleList->item(valueRow, 1)->text();
-    const QList<QTreeWidgetItem*> selected = m_ui->tvTree->selectedItems();
-    if (!selected.isEmpty() && selected.first()->parent())
-        filter.purchasePlace = CodeTreeItems::path(selected.first());
-    filter.ownOrdersOnly = m_data.login().ownOrdersOnly;
-    filter.operatorName = m_data.login().operatorName;
-    return filter;
-}
-
-void MainWindow::runListQuery()
-{
-    QString error;
-    const auto counted = MainListQuery::open(m_data.db(), currentFilter(), m_orders, &error);
-    if (!counted) {
-        m_data.messenger().error(DataServices::openFailureMessage());
-        m_orderCount = 0;
-        closeDetails();
-    } else {
-        m_orderCount = *counted;
-    }
-    updateCountPanel();
-    if (m_orders.currentRow() < 0)
-        orderRowChanged(-1);
-}
-
-void MainWindow::updateCountPanel()
-{
-    m_countPanel->setText(QStringLiteral("客户总数：%1").arg(m_orderCount));
-}
-
-void MainWindow::fillValueList(int listType)
-{
-    QTableWidget* values = m_ui->vleList;
-    m_fillingValueList = true;
-    ValueListTable::reset(values);
-    m_fillingValueList = false;
-    runListQuery();
-
-    if (listType >= 0 && listType < MainListQuery::listTypes().size())
-        values->setHorizontalHeaderItem(1,
-                                        new QTableWidgetItem(MainListQuery::listTypes().at(listType).title));
-    QString error;
-    const auto found = MainListQuery::values(m_data.db(), listType, &error);
-    if (!found) {
-        m_data.messenger().error(DataServices::failureMessage());
-        return;
-    }
-    m_fillingValueList = true;
-    ValueListTable::append(values, *found);
-    m_fillingValueList = false;
-}
-
-void MainWindow::valueListRowChanged()
-{
-    if (!m_fillingValueList && m_shown)
-        runListQuery();
-}
-
-void MainWindow::searchFieldChanged()
-{
-    const QString caption = m_ui->ComboBox1->currentText();
-    m_ui->sbBuyAddress->setVisible(caption == QStringLiteral("商品类型"));
-    m_ui->Edit1->clear();
-}
-
-void MainWindow::advancedSearchToggled(bool down)
-{
-    QPushButton* button = m_ui->SpeedButton2;
-    if (!down) {
-        button->setStyleSheet(QString());
-        runListQuery();
-        return;
-    }
-    const auto statement = m_advancedSearch ? m_advancedSearch() : std::nullopt;
-    if (!m_advancedSearch)
-        notYetAvailable();
-    if (!statement) {
-        const QSignalBlocker block(button);
-        button->setChecked(false);
-        button->setStyleSheet(QString());
-        return;
-    }
-    button->setStyleSheet(QStringLiteral("color: red;"));
-    if (!m_data.services().openQuery(m_orders, statement->first, statement->second)) {
-        m_orderCount = 0;
-    } else {
-        // Counted by the engine, so that a large result is still read only as far as it is shown.
-        const auto counted = m_data.db().scalar(
-            QStringLiteral("SELECT count(*) FROM (%1) counted").arg(statement->first), statement->second);
-        if (counted) {
-            m_orderCount = counted->toLongLong();
-        } else {
-            m_orders.fetchAll();
-            m_orderCount = m_orders.rowCountLoaded();
-        }
-    }
-    updateCountPanel();
-}
-
-// ---------------------------------------------------------------------------------------------
-// details
-
-void MainWindow::orderRowChanged(int row)
-{
-    if (m_detailsPinned)
-        return;
-    loadDetails(row >= 0 ? m_orders.value(row, QStringLiteral("F_code")).toString() : QString());
-}
-
-void MainWindow::loadDetails(const QString& orderCode)
-{
-    // An order without a code owns no records; the code-less rows of others are not its own.
-    if (orderCode.isEmpty()) {
-        closeDetails();
-        return;
-    }
-    DataServices& services = m_data.services();
-    const SqlStatement lines = MainListQuery::goodsLines(orderCode);
-    const SqlStatement visits = MainListQuery::visits(orderCode);
-    const SqlStatement repairs = MainListQuery::repairs(orderCode);
-    if (!services.openQuery(m_goodsLines, lines.sql, lines.values))
-        return;
-    if (!services.openQuery(m_visits, visits.sql, visits.values))
-        return;
-    services.openQuery(m_repairs, repairs.sql, repairs.values);
-    if (m_repairs.currentRow() < 0)
-        repairRowChanged(-1);
-}
-
-void MainWindow::closeDetails()
-{
-    m_goodsLines.close();
-    m_visits.close();
-    m_repairs.close();
-    if (!m_partsPinned)
-        m_parts.close();
-}
-
-void MainWindow::repairRowChanged(int row)
-{
-    if (m_partsPinned)
-        return;
-    const QString code = row >= 0 ? m_repairs.value(row, QStringLiteral("F_WXcode")).toString() : QString();
-    if (code.isEmpty()) {
-        m_parts.close();
-        return;
-    }
-    const SqlStatement parts = RepairParts::ofRepair(code);
-    m_data.services().openQuery(m_parts, parts.sql, parts.values);
-}
-
-void MainWindow::loadDetailsFor(const QString& orderCode)
-{
-    m_detailsPinned = true;
-    m_partsPinned = true;
-    m_parts.close();
-    if (!orderCode.isEmpty())
-        return loadDetails(orderCode);
-    closeDetails();
-    const SqlStatement lines = OrderLines::ofNewOrder();
-    m_data.services().openQuery(m_goodsLines, lines.sql, lines.values);
-}
-
-void MainWindow::relinkDetails()
-{
-    m_detailsPinned = false;
-    m_partsPinned = false;
-    orderRowChanged(m_orders.currentRow());
-}
-
-void MainWindow::loadPartsFor(const QString& repairCode)
-{
-    m_partsPinned = true;
-    const SqlStatement parts = RepairParts::ofRepair(repairCode);
-    m_data.services().openQuery(m_parts, parts.sql, parts.values);
-}
-
-void MainWindow::relinkParts()
-{
-    m_partsPinned = false;
-    repairRowChanged(m_repairs.currentRow());
-}
-
-QString MainWindow::customerInfo() const
-{
-    auto field = [this](const char* name) { return m_orders.current(QLatin1String(name)).toString(); };
-    QStringList lines{QString()};
-    lines << QStringLiteral("  顾客姓名:") + field("F_client")
-          << QStringLiteral("  固定电话:") + field("F_phone")
-          << QStringLiteral("  移动电话:") + field("F_movePhone")
-          << QStringLiteral("  家庭地址:") + field("F_address")
-          << QStringLiteral("  区    域:") + field("F_area")
-          << QStringLiteral("  购买地点:") + field("F_buyAddress")
-          << QStringLiteral("  购买日期:") + SqlDates::display(m_orders.current(QStringLiteral("F_buyDate")));
-    return lines.join(QLatin1Char('\n'));
-}
-
-// Amount = quantity x unit price, whenever either changes in a cached goods or parts line.
-void MainWindow::recomputeLineTotal(RecordSet& lines, const QModelIndex& topLeft,
-                                    const QModelIndex& bottomRight)
-{
-    if (m_computingTotals)
-        return;
-    const int amount = lines.fieldIndex(QStringLiteral("F_amount"));
-    const int price = lines.fieldIndex(QStringLiteral("F_price"));
-    if (amount < 0 || price < 0 || lines.fieldIndex(QStringLiteral("F_totalprice")) < 0)
-        return;
-    const bool touched = (amount >= topLeft.column() && amount <= bottomRight.column()) ||
-                         (price >= topLeft.column() && price <= bottomRight.column());
-    if (!touched)
-        return;
-    m_computingTotals = true;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        const double total = lines.value(row, amount).toDouble() * lines.value(row, price).toDouble();
-        lines.setValue(row, QStringLiteral("F_totalprice"), total);
-    }
-    m_computingTotals = false;
-}
-
-// ---------------------------------------------------------------------------------------------
 // commands
 
-bool MainWindow::listEmpty() const
+bool MainWindow::allowed(const QString& code) const
 {
-    return !m_orders.isOpen() || m_orders.rowCount() == 0;
+    return m_data.login().mayUse(code);
 }
 
 QString MainWindow::currentStatus() const
 {
-    return m_orders.current(QStringLiteral("F_status")).toString();
-}
-
-bool MainWindow::allowed(const QString& code) const
-{
-    const QAction* action = findChild<QAction*>(QStringLiteral("Action") + code);
-    return action && action->isVisible();
+    return m_list->current(QStringLiteral("F_status")).toString();
 }
 
 void MainWindow::refuse(const QString& message)
@@ -800,135 +587,109 @@ void MainWindow::refuse(const QString& message)
     m_data.messenger().error(message);
 }
 
-void MainWindow::notYetAvailable()
+void MainWindow::openOrderEditor(int mode)
 {
-    m_data.messenger().info(notYetAvailableMessage());
+    OrderEditor::open(m_data, OrderEditMode(mode), *m_orderOpener, this);
+}
+
+void MainWindow::openRepairEditor(int mode)
+{
+    RepairEditor::Place place;
+    place.orderCode = m_list->current(QStringLiteral("F_code")).toString();
+    place.customerInfo = customerInfo();
+    RepairEditor::open(m_data, RepairEditMode(mode), *m_repairOpener, place, this);
+}
+
+void MainWindow::openVisitEditor(int mode)
+{
+    ReturnVisitEditor::openEditor(m_data, ReturnVisitEditor::Mode(mode), visits(),
+                                  m_list->current(QStringLiteral("F_code")).toString(), customerInfo(), this);
 }
 
 void MainWindow::editOrder()
 {
-    const QString refusal = OrderRules::refuseEdit(listEmpty(), currentStatus());
+    const QString refusal = OrderRules::refuseEdit(m_list->listEmpty(), currentStatus());
     if (!refusal.isEmpty())
         return refuse(refusal);
-    OrderEditor::openFromMainWindow(m_data, OrderEditMode::Edit, *this);
+    openOrderEditor(int(OrderEditMode::Edit));
 }
 
 void MainWindow::dispatchOrder()
 {
-    const QString refusal = OrderRules::refuseDispatch(listEmpty(), currentStatus());
+    const QString refusal = OrderRules::refuseDispatch(m_list->listEmpty(), currentStatus());
     if (!refusal.isEmpty())
         return refuse(refusal);
-    OrderEditor::openFromMainWindow(m_data, OrderEditMode::Dispatch, *this);
+    openOrderEditor(int(OrderEditMode::Dispatch));
 }
 
 void MainWindow::completeOrder()
 {
     const QString refusal =
-        OrderRules::refuseComplete(listEmpty(), m_orders.current(QStringLiteral("F_FWemp")).toString());
+        OrderRules::refuseComplete(m_list->listEmpty(), m_list->current(QStringLiteral("F_FWemp")).toString());
     if (!refusal.isEmpty())
         return refuse(refusal);
-    OrderEditor::openFromMainWindow(m_data, OrderEditMode::Complete, *this);
+    openOrderEditor(int(OrderEditMode::Complete));
 }
 
 void MainWindow::deleteOrder()
 {
-    if (listEmpty() || m_orders.currentRow() < 0)
+    RecordSet& list = orders();
+    if (m_list->listEmpty() || list.currentRow() < 0)
         return;
-    const QString client = m_orders.current(QStringLiteral("F_client")).toString();
+    const QString client = list.current(QStringLiteral("F_client")).toString();
     if (!m_data.messenger().ask(OrderRules::deleteOrderQuestion(client)))
         return;
-    const qint64 id = m_orders.current(QStringLiteral("F_ID")).toLongLong();
-    const int row = m_orders.currentRow();
+    const qint64 id = list.current(QStringLiteral("F_ID")).toLongLong();
+    const int row = list.currentRow();
     // No statement of ours may still be reading while the rows go.
-    closeDetails();
+    m_details->closeAll();
     QString error;
     const bool deleted = OrderDeletion::deleteOrder(m_data.db(), id, &error);
     if (!deleted)
         refuse(OrderRules::deleteFailedMessage());
     runListQuery();
-    if (deleted && m_orders.rowCountLoaded() > 0)
-        m_orders.setCurrentRow(qMin(row, m_orders.rowCountLoaded() - 1));
-}
-
-MainWindow::Tab MainWindow::activeTab() const
-{
-    return Tab(qBound(0, m_ui->PageControl1->currentIndex(), 2));
-}
-
-DataGrid* MainWindow::activeDetailGrid() const
-{
-    switch (activeTab()) {
-    case Tab::Goods:
-        return m_ui->DBGridEh2;
-    case Tab::Visits:
-        return m_ui->DBGridEh3;
-    case Tab::Repairs:
-        break;
-    }
-    return m_ui->DBGridEh4;
-}
-
-RecordSet& MainWindow::activeDetailRecords()
-{
-    switch (activeTab()) {
-    case Tab::Goods:
-        return m_goodsLines;
-    case Tab::Visits:
-        return m_visits;
-    case Tab::Repairs:
-        break;
-    }
-    return m_repairs;
-}
-
-QString MainWindow::activeDetailKey() const
-{
-    return QStringLiteral("detail%1").arg(int(activeTab()) + 1);
+    if (deleted && list.rowCountLoaded() > 0)
+        list.setCurrentRow(qMin(row, list.rowCountLoaded() - 1));
 }
 
 void MainWindow::detailAdd()
 {
+    using Tab = OrderDetailsPane::Tab;
+    const Tab tab = m_details->activeTab();
     const QString refusal =
-        OrderRules::refuseDetailAdd(OrderRules::DetailTab(activeTab()), listEmpty(), currentStatus());
+        OrderRules::refuseDetailAdd(OrderRules::DetailTab(tab), m_list->listEmpty(), currentStatus());
     if (!refusal.isEmpty())
         return refuse(refusal);
-    if (activeTab() == Tab::Visits) {
-        ReturnVisitEditor::openEditor(m_data, ReturnVisitEditor::Mode::New, m_visits,
-                                      m_orders.current(QStringLiteral("F_code")).toString(), customerInfo(),
-                                      this);
-        return;
-    }
-    if (activeTab() == Tab::Repairs) {
-        RepairEditor::openFromMainWindow(m_data, RepairEditMode::New, *this);
-        return;
-    }
-    OrderEditor::openFromMainWindow(m_data, OrderEditMode::Edit, *this);
+    if (tab == Tab::Visits)
+        openVisitEditor(int(ReturnVisitEditor::Mode::New));
+    else if (tab == Tab::Repairs)
+        openRepairEditor(int(RepairEditMode::New));
+    else
+        openOrderEditor(int(OrderEditMode::Edit));
 }
 
 void MainWindow::detailEdit()
 {
-    const bool tabEmpty = !activeDetailRecords().isOpen() || activeDetailRecords().rowCount() == 0;
-    const QString refusal =
-        OrderRules::refuseDetailEdit(OrderRules::DetailTab(activeTab()), tabEmpty, currentStatus());
+    using Tab = OrderDetailsPane::Tab;
+    const Tab tab = m_details->activeTab();
+    RecordSet& records = m_details->activeRecords();
+    const bool tabEmpty = !records.isOpen() || records.rowCount() == 0;
+    const QString refusal = OrderRules::refuseDetailEdit(OrderRules::DetailTab(tab), tabEmpty, currentStatus());
     if (!refusal.isEmpty())
         return refuse(refusal);
-    if (activeTab() == Tab::Visits) {
-        ReturnVisitEditor::openEditor(m_data, ReturnVisitEditor::Mode::Edit, m_visits,
-                                      m_orders.current(QStringLiteral("F_code")).toString(), customerInfo(),
-                                      this);
-        return;
-    }
-    if (activeTab() == Tab::Repairs) {
-        RepairEditor::openFromMainWindow(m_data, RepairEditMode::Edit, *this);
-        return;
-    }
-    OrderEditor::openFromMainWindow(m_data, OrderEditMode::Edit, *this);
+    if (tab == Tab::Visits)
+        openVisitEditor(int(ReturnVisitEditor::Mode::Edit));
+    else if (tab == Tab::Repairs)
+        openRepairEditor(int(RepairEditMode::Edit));
+    else
+        openOrderEditor(int(OrderEditMode::Edit));
 }
 
 void MainWindow::detailDelete()
 {
-    const Tab tab = activeTab();
-    RecordSet& records = activeDetailRecords();
+    using Tab = OrderDetailsPane::Tab;
+    const Tab tab = m_details->activeTab();
+    RecordSet& records = m_details->activeRecords();
     const bool tabEmpty = !records.isOpen() || records.rowCount() == 0 || records.currentRow() < 0;
     const QString refusal =
         OrderRules::refuseDetailDelete(OrderRules::DetailTab(tab), tabEmpty, currentStatus());
@@ -953,26 +714,21 @@ void MainWindow::detailDelete()
         }
         break;
     case Tab::Visits:
-        m_data.services().deleteById(QStringLiteral("t_HFrec"), id);
+        if (!ReturnVisitStore::remove(db, id, &error))
+            refuse(DataServices::deleteFailureMessage());
         break;
     case Tab::Repairs:
         if (!OrderDeletion::deleteRepair(db, id, &error))
             refuse(DataServices::failureMessage());
         break;
     }
-    orderRowChanged(m_orders.currentRow());
+    m_details->follow();
 }
 
 void MainWindow::sortGrid(DataGrid* grid)
 {
     if (grid && grid->recordSet() && grid->recordSet()->isOpen())
         SortDialog::sortGrid(*grid, this);
-}
-
-void MainWindow::chooseFields(DataGrid* grid)
-{
-    if (grid)
-        FieldChooserDialog::chooseGridFields(*grid, this);
 }
 
 void MainWindow::saveLayout(DataGrid* grid, const QString& key)
@@ -983,7 +739,7 @@ void MainWindow::saveLayout(DataGrid* grid, const QString& key)
 
 void MainWindow::exportList()
 {
-    if (!m_orders.isOpen())
+    if (!orders().isOpen())
         return;
     DataGridExport::exportToExcel(*m_ui->DBGridEh1, listExportTitle(), m_data.messenger(), this);
 }
@@ -991,14 +747,48 @@ void MainWindow::exportList()
 void MainWindow::compactDatabase()
 {
     // Compaction needs the file to itself: nothing of ours may be reading.
-    m_orders.close();
-    closeDetails();
-    m_parts.close();
+    orders().close();
+    m_details->closeAll();
     if (m_data.db().compact())
         m_data.messenger().info(QStringLiteral("压缩数据库成功！"));
     else
         m_data.messenger().error(QStringLiteral("压缩数据库失败！"));
     runListQuery();
+}
+
+void MainWindow::releaseDatabase()
+{
+    m_details->closeAll();
+    m_list->orders().close();
+}
+
+void MainWindow::resumeDatabase()
+{
+    runListQuery();
+}
+
+void MainWindow::openDataBackup()
+{
+    const bool endProgram = DataBackupWindow::run(m_data, *this, this);
+    // The window may have changed the rule the close of the program follows.
+    m_ibak = m_data.config().intValue(QStringLiteral("config"), QStringLiteral("ibak"), 0);
+    if (endProgram) {
+        // Restored, and the user starts the program again: no questions on the way out.
+        m_closing = true;
+        close();
+    }
+}
+
+void MainWindow::openDataClearing()
+{
+    if (DataClearingWindow::run(m_data, this))
+        runListQuery();
+}
+
+void MainWindow::openExcelImport(const QString& table)
+{
+    if (ExcelImportWindow::run(m_data, table, this, m_openUrl) && table == QLatin1String("t_client"))
+        runListQuery();
 }
 
 void MainWindow::reloginFromToolBar()
@@ -1018,21 +808,8 @@ void MainWindow::reloginFromMenu()
 void MainWindow::openCodeTree(bool goodsTypes)
 {
     CodeTreeWindow::openMaintenance(m_data, goodsTypes ? TreeKind::GoodsType : TreeKind::PurchasePlace, this);
-    if (goodsTypes)
-        return;
-    // Show the edited places, keeping the chosen one (the list is still filtered by it).
-    const QList<QTreeWidgetItem*> selected = m_ui->tvTree->selectedItems();
-    const QString path =
-        selected.isEmpty() || !selected.first()->parent() ? QString() : CodeTreeItems::path(selected.first());
-    loadTree();
-    if (path.isEmpty())
-        return;
-    for (QTreeWidgetItemIterator it(m_ui->tvTree); *it; ++it) {
-        if ((*it)->parent() && CodeTreeItems::path(*it) == path) {
-            m_ui->tvTree->setCurrentItem(*it);
-            break;
-        }
-    }
+    if (!goodsTypes)
+        m_list->reloadTree();
 }
 
 void MainWindow::startCalculator()
@@ -1065,8 +842,7 @@ void MainWindow::startTextEditor()
 
 void MainWindow::openHelpFile(const QString& relativeName)
 {
-    const QString path =
-        HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
+    const QString path = HelpFiles::locate(relativeName, {m_data.home(), m_data.deliveredFolder()});
     if (path.isEmpty())
         return m_data.messenger().info(HelpFiles::missingMessage(relativeName));
     if (!m_openUrl(QUrl::fromLocalFile(path)))
@@ -1075,15 +851,15 @@ void MainWindow::openHelpFile(const QString& relativeName)
 
 void MainWindow::printForm(int form)
 {
-    if (listEmpty())
+    if (m_list->listEmpty())
         return;
-    const MainFormReports::Sources sources{&m_orders, &m_goodsLines, &m_visits, &m_repairs};
+    const MainFormReports::Sources sources{&orders(), &goodsLines(), &visits(), &repairs()};
     m_reports->print(*m_report, MainFormReports::request(MainFormReports::Form(form), sources));
 }
 
 void MainWindow::openReportManager()
 {
-    const MainFormReports::Sources sources{&m_orders, &m_goodsLines, &m_visits, &m_repairs};
+    const MainFormReports::Sources sources{&orders(), &goodsLines(), &visits(), &repairs()};
     ReportManagerDialog manager(*m_reports, *m_report, sources, this);
     manager.exec();
 }

@@ -1,44 +1,44 @@
 #pragma once
 
 #include "app/main_list_filter.h"
-#include "data/record_set.h"
-#include "records/order_rules.h"
+#include "app/order_list_pane.h"
+#include "maintenance/database_users.h"
+#include "stats/reminder_opener.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
-#include <QPair>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class DataGrid;
 class DataModule;
+class EditorOpener;
 class GuiReportViewer;
+class OrderDetailsPane;
+class RecordSet;
 class Report;
 class ReportService;
 class ReportViewer;
-class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
-class QTreeWidgetItem;
 
 namespace Ui {
 class MainWindow;
 }
 
-// The program's home window (TFrmMain): the customer orders filtered by date, status, a
-// search field, the value list and the purchase-place tree, with the current order's goods
-// lines, return visits and repairs below, and every command of the program in its menus.
-//
-// The editors of later windows work on this window's detail lists: loadDetailsFor() pins them
-// to the order being edited until relinkDetails() lets them follow the list again.
-class MainWindow : public QMainWindow {
+// The program's home window (TFrmMain). It is the shell around two panes: the order list
+// (OrderListPane: the orders filtered by date, status, a search field, the value list and the
+// purchase-place tree) and the current order's details (OrderDetailsPane: goods lines, return
+// visits and repairs). The shell holds the menus, the tool bar and status bar, every command of
+// the program and the role's permissions, and opens the editors, lending them the panes' lists
+// through EditorOpener.
+class MainWindow : public QMainWindow, private DatabaseUsers, private ReminderOpener {
     Q_OBJECT
 public:
     // Starts a program with arguments, or opens a file or web page; true when it started.
@@ -46,6 +46,7 @@ public:
     using UrlOpener = std::function<bool(const QUrl& url)>;
     // Finds an installed program by name; empty when there is none.
     using ProgramFinder = std::function<QString(const QString& name)>;
+    using AdvancedSearch = OrderListPane::AdvancedSearch;
 
     explicit MainWindow(DataModule& data, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -57,22 +58,22 @@ public:
     MainListFilter currentFilter() const;
     // Rebuilds and runs the list query from the filters.
     void runListQuery();
+    // Runs the list query that waits for a pause in typing, if one does.
+    void runPendingListQuery();
     // Refills the value list with the list type's values and lists the orders without a value
     // filter.
     void fillValueList(int listType);
-    RecordSet& orders() { return m_orders; }
+    RecordSet& orders();
     // Orders the list query found (the count panel's number).
-    qint64 orderCount() const { return m_orderCount; }
+    qint64 orderCount() const;
 
-    // --- the detail lists, for the editors
-    RecordSet& goodsLines() { return m_goodsLines; }
-    RecordSet& visits() { return m_visits; }
-    RecordSet& repairs() { return m_repairs; }
-    RecordSet& parts() { return m_parts; }
+    // --- the detail lists
+    RecordSet& goodsLines();
+    RecordSet& visits();
+    RecordSet& repairs();
+    RecordSet& parts();
     void loadDetailsFor(const QString& orderCode);
     void relinkDetails();
-    void loadPartsFor(const QString& repairCode);
-    void relinkParts();
     // The current order's customer as the repair and return-visit editors show it.
     QString customerInfo() const;
 
@@ -82,48 +83,42 @@ public:
     void setProgramFinder(ProgramFinder finder) { m_findProgram = std::move(finder); }
     // Where previews and the designer show (the real windows unless a test records them).
     void setReportViewer(ReportViewer& viewer);
-    // Today, for the backup offer at closing.
+    // Today, for the list's first date range and the backup offer at closing.
     void setToday(const QDate& today) { m_today = today; }
-    // The customer query dialog of "高级查找...": the statement it built, or nothing when cancelled.
-    using AdvancedSearch = std::function<std::optional<QPair<QString, QVariantList>>()>;
-    void setAdvancedSearch(AdvancedSearch search) { m_advancedSearch = std::move(search); }
+    // The customer query dialog of "高级查找...".
+    void setAdvancedSearch(AdvancedSearch search);
 
     static QString listExportTitle() { return QStringLiteral("顾客安装送货记录统计列表"); }
-    static QString notYetAvailableMessage() { return QStringLiteral("此功能尚未提供"); }
     static QString exitQuestion();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Tab { Goods = 0, Visits = 1, Repairs = 2 };
+    class OrderOpener;
+    class RepairOpener;
 
-    void setUpWidgets();
-    void setUpGrids();
+    void setUpStatusBar();
     void setUpMenusAndToolBar();
     void connectCommands();
     void firstShow();
-
-    // --- list and details
-    void orderRowChanged(int row);
-    void repairRowChanged(int row);
-    void loadDetails(const QString& orderCode);
-    void closeDetails();
-    void loadTree();
-    void valueListRowChanged();
-    void searchFieldChanged();
-    void advancedSearchToggled(bool down);
-    void updateCountPanel();
-    void recomputeLineTotal(RecordSet& lines, const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // The business reminders; they open orders through the ReminderOpener below.
+    void openReminders();
+    bool locateOrder(qint64 id) override;
+    bool mayEditOrders() const override;
+    void editCurrentOrder() override;
+    // After the custom settings changed: the display formats and the custom column titles.
+    void applyCustomSettings();
+    QDate today() const;
 
     // --- commands
-    bool listEmpty() const;
-    QString currentStatus() const;
     bool allowed(const QString& code) const;
+    QString currentStatus() const;
     void refuse(const QString& message);
-    void notYetAvailable();
+    void openOrderEditor(int mode);
+    void openRepairEditor(int mode);
+    void openVisitEditor(int mode);
     void editOrder();
     void dispatchOrder();
     void completeOrder();
@@ -132,10 +127,15 @@ private:
     void detailEdit();
     void detailDelete();
     void sortGrid(DataGrid* grid);
-    void chooseFields(DataGrid* grid);
     void saveLayout(DataGrid* grid, const QString& key);
     void exportList();
     void compactDatabase();
+    void openDataBackup();
+    void openDataClearing();
+    void openExcelImport(const QString& table);
+    // A restore replaces the database under the lists (DatabaseUsers).
+    void releaseDatabase() override;
+    void resumeDatabase() override;
     void reloginFromToolBar();
     void reloginFromMenu();
     void openCodeTree(bool goodsTypes);
@@ -145,36 +145,26 @@ private:
     void showAbout();
     void printForm(int form);
     void openReportManager();
-
-    Tab activeTab() const;
-    DataGrid* activeDetailGrid() const;
-    RecordSet& activeDetailRecords();
-    QString activeDetailKey() const;
     void updatePrintSetupButton();
     void tick();
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     DataModule& m_data;
-    RecordSet m_orders;
-    RecordSet m_goodsLines;
-    RecordSet m_visits;
-    RecordSet m_repairs;
-    RecordSet m_parts;
-    qint64 m_orderCount = 0;
-    bool m_detailsPinned = false;
-    bool m_partsPinned = false;
-    bool m_fillingValueList = false;
-    bool m_computingTotals = false;
+    // The details go before the list they follow.
+    std::unique_ptr<OrderListPane> m_list;
+    std::unique_ptr<OrderDetailsPane> m_details;
+    std::unique_ptr<OrderOpener> m_orderOpener;
+    std::unique_ptr<RepairOpener> m_repairOpener;
     bool m_shown = false;
     bool m_closing = false;
     int m_ibak = 0;
     QDate m_today;
+    // The main list's titles of the custom columns as its layout gives them, for a name left blank.
+    QHash<QString, QString> m_customTitles;
 
-    QLabel* m_userCaptionPanel = nullptr;
     QLabel* m_operatorPanel = nullptr;
     QLabel* m_countPanel = nullptr;
     QLabel* m_clockPanel = nullptr;
-    QLabel* m_productPanel = nullptr;
     QTimer* m_clock = nullptr;
     QToolButton* m_printSetup = nullptr;
     QMenu* m_listMenu = nullptr;
@@ -187,5 +177,4 @@ private:
     ProgramStarter m_startProgram;
     UrlOpener m_openUrl;
     ProgramFinder m_findProgram;
-    AdvancedSearch m_advancedSearch;
 };

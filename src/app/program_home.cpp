@@ -1,6 +1,6 @@
 #include "app/program_home.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/connection_settings.h"
 #include "print/template_installer.h"
 

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "app/splash_window.h"
 #include "data/database.h"

@@ -1,5 +1,6 @@
 #include "app/subcommands.h"
 
+#include "app/maintenance_commands.h"
 #include "maintenance/demo_command.h"
 #include "stats/stat_command.h"
 
@@ -10,5 +11,8 @@ QList<Subcommand> Subcommands::all()
     return {
         demoCommand(),
         StatCommand::subcommand(),
+        MaintenanceCommands::backupSubcommand(),
+        MaintenanceCommands::restoreSubcommand(),
+        MaintenanceCommands::importSubcommand(),
     };
 }

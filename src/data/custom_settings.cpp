@@ -46,16 +46,32 @@ void apply(const QStringList& rows, LoginState& state)
     state.reminderMonths = settingValue(rows, 15, 1, 12, kDefaultReminderMonths);
 }
 
-QString fieldCaption(const QStringList& rows, const QString& fieldName)
+namespace {
+
+// The position of a custom field among the captions; -1 for any other field.
+int customFieldIndex(const QString& fieldName)
 {
     static const char* const kFields[CaptionCount] = {"f_zf1", "f_zf2", "f_zf3", "f_zf4", "f_zf5", "f_sz1",
                                                       "f_sz2", "f_sz3", "f_rq1", "f_rq2", "f_rq3"};
     const QString name = fieldName.trimmed().toLower();
     for (int i = 0; i < CaptionCount; ++i) {
         if (name == QLatin1String(kFields[i]))
-            return rows.value(i).trimmed();
+            return i;
     }
-    return {};
+    return -1;
+}
+
+} // namespace
+
+bool isCustomField(const QString& fieldName)
+{
+    return customFieldIndex(fieldName) >= 0;
+}
+
+QString fieldCaption(const QStringList& rows, const QString& fieldName)
+{
+    const int index = customFieldIndex(fieldName);
+    return index < 0 ? QString() : rows.value(index).trimmed();
 }
 
 void applyFieldCaptions(const QStringList& rows, QList<GridColumn>& columns)

@@ -31,6 +31,8 @@ std::optional<QStringList> readRows(Database& db, QString* error = nullptr);
 // by zero in the maintenance rule.
 void apply(const QStringList& rows, LoginState& state);
 
+// Whether the field ("F_ZF1" to "F_RQ3", any letter case) is one of the custom fields of t_client.
+bool isCustomField(const QString& fieldName);
 // The name the shop gave a custom field of t_client ("F_ZF1" to "F_RQ3", any letter case), trimmed;
 // empty for any other field and for a name left blank, where the fixed caption stays.
 QString fieldCaption(const QStringList& rows, const QString& fieldName);

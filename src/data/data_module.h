@@ -3,8 +3,10 @@
 #include "data/data_services.h"
 #include "data/login_state.h"
 
+#include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -40,6 +42,10 @@ public:
     // The same folder of any program home (home + "/Qr").
     static QString templateFolderOf(const QString& home);
 
+    // Today's date, as new records and date fields take it; a test sets a clock of its own.
+    QDate today() const { return m_clock ? m_clock() : QDate::currentDate(); }
+    void setClock(std::function<QDate()> clock) { m_clock = std::move(clock); }
+
 private:
     Database& m_db;
     Messenger& m_messenger;
@@ -48,5 +54,6 @@ private:
     QString m_delivered;
     LoginState m_login;
     DataServices m_services;
+    std::function<QDate()> m_clock;
     std::unique_ptr<LoginEvents> m_events;
 };

@@ -261,12 +261,26 @@ bool Database::update(const QString& table, const SqlValues& values, const QStri
 
 bool Database::beginTransaction()
 {
+    // A read-only file takes no write lock: its transactions can only read.
+    return begin(m_dialect && !m_readOnly ? m_dialect->beginWriting() : QString());
+}
+
+bool Database::begin(const QString& statement)
+{
     if (m_inTransaction || !isOpen())
         return false;
     QSqlDatabase db = connection();
-    if (!db.transaction()) {
-        setError(db.lastError());
-        return false;
+    if (statement.isEmpty()) {
+        if (!db.transaction()) {
+            setError(db.lastError());
+            return false;
+        }
+    } else {
+        QSqlQuery begin(db);
+        if (!begin.exec(statement)) {
+            setError(begin.lastError());
+            return false;
+        }
     }
     m_inTransaction = true;
     return true;
@@ -279,7 +293,8 @@ bool Database::beginReadOnlyTransaction()
         setError(QSqlError(QStringLiteral("a transaction is already running"), {}, QSqlError::TransactionError));
         return false;
     }
-    if (!beginTransaction())
+    // A plain BEGIN: a transaction that only reads never waits for a writer.
+    if (!begin(QString()))
         return false;
     for (const QString& statement : m_dialect->readOnlyTransaction()) {
         if (!exec(statement)) {

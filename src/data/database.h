@@ -2,6 +2,7 @@
 
 #include "data/connection_settings.h"
 #include "data/dialect.h"
+#include "data/sql_values.h"
 
 #include <QList>
 #include <QPair>
@@ -12,10 +13,6 @@
 
 #include <memory>
 #include <optional>
-
-
-
-using SqlValues = QList<QPair<QString, QVariant>>; // column name, value
 
 // Owns the one connection of the program and knows its dialect. Every value reaches SQL as
 // a bound parameter; the statement text comes only from the program.
@@ -81,6 +78,8 @@ public:
     QVariant fromStorage(const QVariant& value, ColumnType type) const;
 
 private:
+    // Starts a transaction with the statement, or with the driver's own BEGIN when it is empty.
+    bool begin(const QString& statement);
     bool prepare(QSqlQuery& query, const QString& sql);
     void setError(const QSqlError& error);
 

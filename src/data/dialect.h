@@ -49,6 +49,10 @@ public:
     // A text expression compared, grouped and sorted without regard to ASCII letter case, as text
     // columns are; computed text (coalesce(F_FWemp, '')) would otherwise lose its column's rule.
     virtual QString noCase(const QString& expr) const = 0;
+    // The condition of a statement that should read its rows in the order of its ORDER BY's
+    // index and hand over the first ones at once, rather than find every match through an index
+    // on the condition and sort them all first.
+    virtual QString readInOrder(const QString& condition) const = 0;
     // True when INSERT ... RETURNING gives the new row identity (else lastInsertId does).
     virtual bool insertReturnsId() const = 0;
     // The most values one statement may bind (a multi-row INSERT stays below it).
@@ -65,6 +69,11 @@ public:
     // Statements run right after BEGIN so that the transaction can write nothing; empty where the
     // engine checks each prepared statement instead.
     virtual QStringList readOnlyTransaction() const = 0;
+    // The statement that starts a transaction that may write; empty for the driver's own BEGIN.
+    // SQLite takes the write lock at once, waiting for another writer, so that a transaction that
+    // reads before it writes cannot fail at its first write because another connection committed
+    // after its read (the snapshot it read from is then stale and SQLite refuses the write at once).
+    virtual QString beginWriting() const { return {}; }
     // Whether a prepared statement only reads and returns rows: ReadsOnly or Writes where the
     // engine can tell before running it, else Unknown (a read-only transaction then guards).
     virtual Access access(const QSqlQuery& prepared) const = 0;

@@ -68,4 +68,11 @@ QString format(double value, const QString& displayFormat)
     return result;
 }
 
+int decimals(const QString& displayFormat)
+{
+    const QString fmt = displayFormat.trimmed();
+    const int point = int(fmt.indexOf(QLatin1Char('.')));
+    return point < 0 ? 0 : int(fmt.size()) - point - 1;
+}
+
 } // namespace NumberFormat

@@ -13,4 +13,8 @@ QString build(int decimals, int pattern);
 // optional one. An empty format gives the plain shortest form.
 QString format(double value, const QString& displayFormat);
 
+// The most decimals a display format shows (",0.00#" three, "0" none), for number edits that take
+// the format's precision.
+int decimals(const QString& displayFormat);
+
 } // namespace NumberFormat

@@ -41,7 +41,11 @@ QStringList PostgresDialect::schemaPreamble() const
 
 QStringList PostgresDialect::sessionSetup() const
 {
-    return {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET DateStyle TO ISO, YMD")};
+    // Statements are prepared once and run again (a list reads its chunks by key through one);
+    // a plan made for the values of each run keeps the date range's and the keys' indexes in use,
+    // where a generic plan may scan the whole table for every chunk.
+    return {QStringLiteral("SET client_encoding TO 'UTF8'"), QStringLiteral("SET DateStyle TO ISO, YMD"),
+            QStringLiteral("SET plan_cache_mode TO force_custom_plan")};
 }
 
 QStringList PostgresDialect::sessionPresence() const
@@ -144,4 +148,11 @@ QVariant PostgresDialect::fromStorage(const QVariant& value, ColumnType type) co
 QString PostgresDialect::queryPlan(const QString& sql) const
 {
     return QStringLiteral("EXPLAIN ") + sql;
+}
+
+QString PostgresDialect::readInOrder(const QString& condition) const
+{
+    // The planner weighs the plain condition against the ORDER BY itself; hidden in CASE it
+    // misestimates the matches and sorts the whole table.
+    return QStringLiteral("(%1)").arg(condition);
 }

@@ -20,6 +20,7 @@ public:
     int maxBoundValues() const override { return 65535; } // the protocol counts parameters in 16 bits
     QString queryPlan(const QString& sql) const override;
     QString noCase(const QString& expr) const override;
+    QString readInOrder(const QString& condition) const override;
     bool insertReturnsId() const override { return true; }
     bool isUniqueViolation(const QSqlError& error) const override;
     QStringList readOnlyTransaction() const override;

@@ -14,10 +14,12 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <optional>
 
@@ -148,22 +150,72 @@ QString errorText(const QSqlError& error)
 }
 
 // One value of a sort key, prepared once so that sorting a large list compares cheaply.
+// One value of a sort key, prepared once so that sorting a large list compares cheaply: a
+// number, a date's day or a text's rank among the texts of its column.
 struct SortCell {
     bool null = true;
+    bool text = false; // `number` is a TextRanks index until TextRanks::rank()
     double number = 0;
-    std::optional<QCollatorSortKey> text;
 };
 
 int compareCells(const SortCell& a, const SortCell& b)
 {
     if (a.null || b.null)
         return int(b.null) - int(a.null);
-    if (a.text && b.text)
-        return a.text->compare(*b.text);
     if (a.number < b.number)
         return -1;
     return a.number > b.number ? 1 : 0;
 }
+
+// Orders the distinct texts of a sort once (Chinese by pinyin, letters without regard to case),
+// so that the rows then compare numbers: names and areas repeat, and rows outnumber texts.
+class TextRanks {
+public:
+    TextRanks()
+        : m_collator(QLocale(QLocale::Chinese, QLocale::China))
+    {
+        // The engines compare text without regard to letter case; the list sorts the same way.
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    int add(const QString& text)
+    {
+        const auto found = m_index.constFind(text);
+        if (found != m_index.cend())
+            return *found;
+        m_texts << text;
+        return *m_index.insert(text, int(m_texts.size()) - 1);
+    }
+    // Replaces the text indexes in the cells by ranks; equal texts share one.
+    void rank(std::vector<SortCell>& cells) const
+    {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(m_texts.size()));
+        for (const QString& text : m_texts)
+            keys.push_back(m_collator.sortKey(text));
+        QList<int> order(m_texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        QList<int> ranks(m_texts.size());
+        int rank = 0;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (i > 0 && keys[size_t(order.at(i - 1))].compare(keys[size_t(order.at(i))]) != 0)
+                ++rank;
+            ranks[order.at(i)] = rank;
+        }
+        for (SortCell& cell : cells) {
+            if (cell.text && !cell.null) {
+                cell.number = ranks.at(int(cell.number));
+                cell.text = false;
+            }
+        }
+    }
+
+private:
+    QCollator m_collator;
+    QHash<QString, int> m_index;
+    QStringList m_texts;
+};
 
 } // namespace
 
@@ -175,13 +227,20 @@ struct RecordSet::Private {
     QString lastError;
     bool open = false;
     int chunkSize = 256;
+    bool readsWhole = false;
 
-    // Unfinished statement; reset once every row is read so that an SQLite reader does not
-    // hold the WAL.
-    std::unique_ptr<QSqlQuery> query;
-    // The row after the last chunk, read ahead so that canFetchMore is exact and a finished
-    // statement is released as soon as its last row is read.
-    std::optional<QVariantList> readAhead;
+    // No statement stays open between calls, so a list never holds a read snapshot on the
+    // connection that also writes. The first chunk is read with a LIMIT; the rows after it are
+    // read by key in short statements once they are wanted (their keys are read then), or,
+    // when the result has no key that names one row, all at once.
+    enum class Rest { None, Unknown, Keys, Buffered };
+    Rest rest = Rest::None;
+    QList<qint64> pendingKeys;       // Rest::Keys: keys of the rows still to read, in order
+    QList<QVariantList> pendingRows; // Rest::Buffered: rows read but not shown yet
+    int keyColumn = -1;
+    // Statements that read rows by key, by the number of keys they take; prepared once per
+    // statement text and reused, as a list reads many chunks.
+    std::map<int, std::unique_ptr<QSqlQuery>> byKey;
     bool readFailed = false;
 
     QStringList names;
@@ -244,12 +303,14 @@ struct RecordSet::Private {
         }
     }
 
+    bool hasRest() const { return rest != Rest::None; }
+
     void clearData()
     {
-        if (query)
-            query->finish();
-        query.reset();
-        readAhead.reset();
+        rest = Rest::None;
+        pendingKeys.clear();
+        pendingRows.clear();
+        keyColumn = -1;
         readFailed = false;
         open = false;
         names.clear();
@@ -261,6 +322,68 @@ struct RecordSet::Private {
         current = -1;
     }
 
+    // The caller's statement as a subquery of one of ours.
+    QString wrapped(const QString& select, const QString& tail) const
+    {
+        QString body = sql.trimmed();
+        while (body.endsWith(QLatin1Char(';')))
+            body = body.chopped(1).trimmed();
+        // On lines of their own, so that a comment ending the statement ends there.
+        return QStringLiteral("SELECT %1 FROM (\n%2\n) q%3").arg(select, body, tail);
+    }
+
+    bool fail(const QSqlError& error)
+    {
+        lastError = errorText(error);
+        readFailed = true;
+        return false;
+    }
+
+    bool prepare(QSqlQuery& query, const QString& text)
+    {
+        query = db->createQuery();
+        return query.prepare(text) || fail(query.lastError());
+    }
+
+    bool run(QSqlQuery& query, const QVariantList& extra = {})
+    {
+        int at = 0;
+        for (const QVariant& value : std::as_const(values))
+            query.bindValue(at++, db->toBindable(value));
+        for (const QVariant& value : extra)
+            query.bindValue(at++, db->toBindable(value));
+        return query.exec() || fail(query.lastError());
+    }
+
+    QVariantList readValues(const QSqlQuery& query) const
+    {
+        QVariantList row;
+        row.reserve(types.size());
+        for (int i = 0; i < types.size(); ++i)
+            row << db->fromStorage(query.value(i), types.at(i));
+        return row;
+    }
+
+    // Reads every row the query still has and lets go of it.
+    template<typename Each>
+    bool drain(QSqlQuery& query, Each each)
+    {
+        while (query.next())
+            each();
+        const QSqlError error = query.lastError();
+        query.finish();
+        return !error.isValid() || fail(error);
+    }
+
+    Row newRow(QVariantList values)
+    {
+        Row row;
+        row.values = std::move(values);
+        row.uid = nextUid++;
+        return row;
+    }
+
+    // Runs the statement for its columns and first chunk.
     bool execute()
     {
         lastError.clear();
@@ -268,24 +391,16 @@ struct RecordSet::Private {
             lastError = QStringLiteral("the database is not open");
             return false;
         }
-        // Forward-only where the engine allows it; on PostgreSQL the whole result comes to the
-        // client at once and only the conversion to values is lazy.
-        auto statement = std::make_unique<QSqlQuery>(db->createQuery());
-        if (!statement->prepare(sql)) {
-            lastError = errorText(statement->lastError());
+        QSqlQuery query;
+        if (!prepare(query, readsWhole ? sql : wrapped(QStringLiteral("*"), QStringLiteral(" LIMIT ?"))))
             return false;
-        }
-        for (int i = 0; i < values.size(); ++i)
-            statement->bindValue(i, db->toBindable(values.at(i)));
-        if (!statement->exec()) {
-            lastError = errorText(statement->lastError());
+        if (!run(query, readsWhole ? QVariantList() : QVariantList{chunkSize + 1}))
             return false;
-        }
-        if (!statement->isSelect()) {
+        if (!query.isSelect()) {
             lastError = QStringLiteral("the statement returns no rows");
             return false;
         }
-        const QSqlRecord record = statement->record();
+        const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i) {
             const QSqlField field = record.field(i);
             names << field.name();
@@ -293,58 +408,211 @@ struct RecordSet::Private {
             if (!indexByName.contains(field.name().toLower()))
                 indexByName.insert(field.name().toLower(), i);
         }
-        query = std::move(statement);
         open = true;
         QList<Row> chunk;
-        readChunk(chunk, chunkSize);
+        const bool read = drain(query, [&] {
+            if (chunk.size() < chunkSize)
+                chunk.append(newRow(readValues(query)));
+            else if (readsWhole)
+                pendingRows.append(readValues(query));
+            else
+                rest = Rest::Unknown; // the row after the chunk: there are more
+        });
+        if (!pendingRows.isEmpty())
+            rest = Rest::Buffered;
         appendSilently(chunk);
         current = visible.isEmpty() ? -1 : 0;
-        return !readFailed;
+        return read;
     }
 
-    QVariantList readValues() const
+    // The key column when it names one row of the result by an integer.
+    int usableKey() const
     {
-        QVariantList row;
-        row.reserve(types.size());
-        for (int i = 0; i < types.size(); ++i)
-            row << db->fromStorage(query->value(i), types.at(i));
-        return row;
-    }
-
-    void finishQuery()
-    {
-        const QSqlError error = query->lastError();
-        if (error.isValid()) {
-            lastError = errorText(error);
-            readFailed = true;
+        const int c = column(keyField);
+        if (c < 0 || names.count(names.at(c)) > 1)
+            return -1;
+        switch (types.at(c)) {
+        case ColumnType::AutoId:
+        case ColumnType::Long:
+        case ColumnType::Integer:
+            return c;
+        default:
+            return -1;
         }
-        query->finish();
-        query.reset();
     }
 
+    static std::optional<qint64> keyValue(const QVariant& value)
+    {
+        if (isNullValue(value))
+            return std::nullopt;
+        bool ok = false;
+        const qint64 key = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(key) : std::nullopt;
+    }
+
+    // Learns what comes after the first chunk: the keys of the rows still to read, or, without
+    // a usable key, the rows themselves.
+    bool settleRest()
+    {
+        if (rest != Rest::Unknown)
+            return !readFailed;
+        rest = Rest::None;
+        keyColumn = usableKey();
+        QSet<qint64> shown;
+        int read = 0; // rows that came from the statement
+        for (const Row& row : std::as_const(rows)) {
+            if (row.state == RowState::Inserted)
+                continue;
+            ++read;
+            if (keyColumn >= 0) {
+                if (const auto key = keyValue(row.values.at(keyColumn)))
+                    shown.insert(*key);
+            }
+        }
+        if (keyColumn >= 0) {
+            QSqlQuery query;
+            if (!prepare(query, wrapped(QStringLiteral("q.") + names.at(keyColumn), {})) || !run(query))
+                return false;
+            QSet<qint64> seen;
+            QList<qint64> keys;
+            bool unique = true;
+            const bool read = drain(query, [&] {
+                if (!unique)
+                    return;
+                const auto key = keyValue(query.value(0));
+                if (!key || seen.contains(*key)) {
+                    unique = false;
+                    return;
+                }
+                seen.insert(*key);
+                // Rows written since the first chunk take their place in the order.
+                if (!shown.contains(*key))
+                    keys.append(*key);
+            });
+            if (!read)
+                return false;
+            if (unique) {
+                pendingKeys = std::move(keys);
+                rest = pendingKeys.isEmpty() ? Rest::None : Rest::Keys;
+                return true;
+            }
+            keyColumn = -1;
+        }
+        // No key names one row (a join, a grouping): the rest is read at once, after the rows
+        // already shown.
+        QSqlQuery query;
+        if (!prepare(query, sql) || !run(query))
+            return false;
+        int skipped = 0;
+        const bool ok = drain(query, [&] {
+            if (skipped < read)
+                ++skipped;
+            else
+                pendingRows.append(readValues(query));
+        });
+        rest = pendingRows.isEmpty() ? Rest::None : Rest::Buffered;
+        return ok;
+    }
+
+    QSqlQuery* byKeyStatement(int count)
+    {
+        auto& statement = byKey[count];
+        if (!statement) {
+            statement = std::make_unique<QSqlQuery>();
+            QStringList marks(count, QStringLiteral("?"));
+            if (!prepare(*statement, wrapped(QStringLiteral("*"), QStringLiteral(" WHERE q.%1 IN (%2)")
+                                                                     .arg(names.at(keyColumn), marks.join(',')))))
+                return byKey.erase(byKey.find(count)), nullptr;
+        }
+        return statement.get();
+    }
+
+    // The rows of these keys, by key; a key whose row is gone is missing.
+    bool readByKeys(const QList<qint64>& keys, QHash<qint64, QVariantList>& found)
+    {
+        // Few statement texts, each prepared once: a chunk's size, or larger steps to read all.
+        const int step = std::max(chunkSize, keys.size() > chunkSize ? 1000 : 0);
+        for (qsizetype at = 0; at < keys.size(); at += step) {
+            QVariantList marks;
+            marks.reserve(step);
+            for (qsizetype i = at; i < at + step; ++i)
+                marks << keys.at(std::min(i, keys.size() - 1)); // repeated keys fill the list
+            QSqlQuery* query = byKeyStatement(step);
+            if (!query)
+                return false;
+            if (!run(*query, marks)) {
+                // A statement prepared before the connection was opened again: prepare anew.
+                byKey.erase(step);
+                readFailed = false;
+                query = byKeyStatement(step);
+                if (!query || !run(*query, marks))
+                    return false;
+            }
+            if (!drain(*query, [&] {
+                    QVariantList row = readValues(*query);
+                    if (const auto key = keyValue(row.at(keyColumn)))
+                        found.insert(*key, std::move(row));
+                }))
+                return false;
+        }
+        return true;
+    }
+
+    // Reads up to `limit` more rows, in order.
     void readChunk(QList<Row>& out, int limit)
     {
-        while (query && out.size() < limit) {
-            QVariantList values;
-            if (readAhead) {
-                values = std::move(*readAhead);
-                readAhead.reset();
-            } else if (query->next()) {
-                values = readValues();
-            } else {
-                finishQuery();
-                break;
-            }
-            Row row;
-            row.values = std::move(values);
-            row.uid = nextUid++;
-            out.append(std::move(row));
+        if (!settleRest())
+            return;
+        if (rest == Rest::Buffered) {
+            const qsizetype n = std::min<qsizetype>(limit, pendingRows.size());
+            for (qsizetype i = 0; i < n; ++i)
+                out.append(newRow(std::move(pendingRows[i])));
+            pendingRows.remove(0, n);
+            if (pendingRows.isEmpty())
+                rest = Rest::None;
+            return;
         }
-        if (query && !readAhead) {
-            if (query->next())
-                readAhead = readValues();
-            else
-                finishQuery();
+        // Most of a long list at once (fetchAll, a search through it): one statement over the
+        // whole result costs less than hundreds by key.
+        if (rest == Rest::Keys && limit >= pendingKeys.size() && pendingKeys.size() > 4 * chunkSize) {
+            QSet<qint64> wanted(pendingKeys.cbegin(), pendingKeys.cend());
+            QHash<qint64, QVariantList> found;
+            QSqlQuery query;
+            if (!prepare(query, wrapped(QStringLiteral("*"), {})) || !run(query) || !drain(query, [&] {
+                    const auto key = keyValue(query.value(keyColumn));
+                    if (key && wanted.contains(*key))
+                        found.insert(*key, readValues(query));
+                })) {
+                rest = Rest::None;
+                pendingKeys.clear();
+                return;
+            }
+            for (qint64 key : std::as_const(pendingKeys)) {
+                auto row = found.find(key);
+                if (row != found.end())
+                    out.append(newRow(std::move(*row)));
+            }
+            pendingKeys.clear();
+            rest = Rest::None;
+            return;
+        }
+        while (rest == Rest::Keys && out.size() < limit) {
+            const qsizetype n = std::min<qsizetype>(limit - out.size(), pendingKeys.size());
+            const QList<qint64> keys = pendingKeys.first(n);
+            QHash<qint64, QVariantList> found;
+            if (!readByKeys(keys, found)) {
+                rest = Rest::None;
+                pendingKeys.clear();
+                return;
+            }
+            for (qint64 key : keys) {
+                auto row = found.find(key);
+                if (row != found.end())
+                    out.append(newRow(std::move(*row)));
+            }
+            pendingKeys.remove(0, n);
+            if (pendingKeys.isEmpty())
+                rest = Rest::None;
         }
     }
 
@@ -376,45 +644,61 @@ struct RecordSet::Private {
         readChunk(chunk, std::numeric_limits<int>::max());
         appendSilently(chunk);
     }
+    struct SortColumns {
+        QList<int> columns;
+        QList<bool> ascending;
+        qsizetype size() const { return columns.size(); }
+    };
+
+    SortColumns sortColumns(const QList<SortKey>& keys) const
+    {
+        SortColumns sort;
+        for (const SortKey& key : keys) {
+            const int c = resolveField(key.field);
+            if (c < 0)
+                continue;
+            sort.columns << c;
+            sort.ascending << key.ascending;
+        }
+        return sort;
+    }
+
+    // Compares two entries of `cells`, each `sort.size()` cells long.
+    static int compareEntries(const SortColumns& sort, const std::vector<SortCell>& cells, qsizetype a,
+                              qsizetype b)
+    {
+        const qsizetype n = sort.size();
+        for (qsizetype k = 0; k < n; ++k) {
+            int c = compareCells(cells[size_t(a * n + k)], cells[size_t(b * n + k)]);
+            if (!sort.ascending.at(k))
+                c = -c;
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    }
 
     // Orders `rows` by the keys (query order when there are none), without telling the views.
     void sortRows(const QList<SortKey>& keys)
     {
         QList<int> order(rows.size());
         std::iota(order.begin(), order.end(), 0);
+        const SortColumns sort = sortColumns(keys);
         if (keys.isEmpty()) {
             std::stable_sort(order.begin(), order.end(),
                              [this](int a, int b) { return rows.at(a).uid < rows.at(b).uid; });
         } else {
-            QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-            // The engines compare text without regard to letter case; the list sorts the same way.
-            collator.setCaseSensitivity(Qt::CaseInsensitive);
-            QList<int> columns;
-            QList<bool> ascending;
-            for (const SortKey& key : keys) {
-                const int c = resolveField(key.field);
-                if (c < 0)
-                    continue;
-                columns << c;
-                ascending << key.ascending;
-            }
-            const qsizetype keyCount = columns.size();
-            std::vector<SortCell> cells(size_t(rows.size() * keyCount));
+            TextRanks text;
+            const qsizetype n = sort.size();
+            std::vector<SortCell> cells(size_t(rows.size() * n));
             for (qsizetype r = 0; r < rows.size(); ++r) {
-                for (qsizetype k = 0; k < keyCount; ++k)
-                    cells[size_t(r * keyCount + k)] =
-                        sortCell(rows.at(r).values.at(columns.at(k)), types.at(columns.at(k)), collator);
+                for (qsizetype k = 0; k < n; ++k)
+                    cells[size_t(r * n + k)] =
+                        sortCell(rows.at(r).values.at(sort.columns.at(k)), types.at(sort.columns.at(k)), text);
             }
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                for (qsizetype k = 0; k < keyCount; ++k) {
-                    int c = compareCells(cells[size_t(a * keyCount + k)], cells[size_t(b * keyCount + k)]);
-                    if (!ascending.at(k))
-                        c = -c;
-                    if (c != 0)
-                        return c < 0;
-                }
-                return false;
-            });
+            text.rank(cells);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
         }
         QList<Row> sorted;
         sorted.reserve(rows.size());
@@ -424,7 +708,150 @@ struct RecordSet::Private {
         rebuildVisible();
     }
 
-    static SortCell sortCell(const QVariant& value, ColumnType type, const QCollator& collator)
+    // A new order of a list that is read only in part, worked out before anything changes.
+    struct KeyOrder {
+        struct Entry {
+            qint64 key = 0;
+            int row = -1; // in `rows` when read already
+        };
+        QList<Entry> shown;   // the rows to show, as many as are shown now where they still exist
+        QList<qint64> rest;   // keys of the rows after them
+        QHash<qint64, QVariantList> read; // rows read for `shown`
+    };
+
+    // Sorts a list read only in part: reads the key and the sorted columns of every row (never
+    // whole rows), orders them, and reads by key only the rows that become visible. Ties keep the
+    // order the list has now; no keys restore the statement's order.
+    // When the keys of the rows after the first chunk are not read yet, this one statement reads
+    // them too. Nothing when the key turns out not to name one row (nothing is changed then) or
+    // when a statement failed (readFailed).
+    std::optional<KeyOrder> orderByKeys(const QList<SortKey>& keys)
+    {
+        const bool keysUnread = rest == Rest::Unknown;
+        if (keysUnread)
+            keyColumn = usableKey();
+        if (keyColumn < 0)
+            return std::nullopt;
+        const SortColumns sort = sortColumns(keys);
+        const qsizetype n = sort.size();
+        QStringList select{QStringLiteral("q.") + names.at(keyColumn)};
+        for (int c : sort.columns)
+            select << QStringLiteral("q.") + names.at(c);
+        QSqlQuery query;
+        if (!prepare(query, wrapped(select.join(QStringLiteral(", ")), {})) || !run(query))
+            return std::nullopt;
+        TextRanks text;
+        QHash<qint64, int> position; // in the statement's order
+        QList<qint64> inOrder;
+        std::vector<SortCell> found;
+        bool unique = true;
+        const bool read = drain(query, [&] {
+            const auto key = keyValue(query.value(0));
+            if (!unique || !key || position.contains(*key)) {
+                unique = false;
+                return;
+            }
+            position.insert(*key, int(position.size()));
+            inOrder << *key;
+            for (qsizetype k = 0; k < n; ++k) {
+                const ColumnType type = types.at(sort.columns.at(k));
+                found.push_back(sortCell(db->fromStorage(query.value(int(k) + 1), type), type, text));
+            }
+        });
+        if (!read || !unique) {
+            if (keysUnread)
+                keyColumn = -1;
+            return std::nullopt;
+        }
+
+        // Every row in the list's present order: the rows read (with their own, maybe edited,
+        // values), then the keys still to read. A key whose row is gone drops out.
+        QList<KeyOrder::Entry> entries;
+        QList<int> at; // position of each entry in the statement's order, -1 when unknown
+        std::vector<SortCell> cells;
+        QSet<qint64> shown;
+        for (int i : std::as_const(visible)) {
+            const auto key = keyValue(rows.at(i).values.at(keyColumn));
+            if (key)
+                shown.insert(*key);
+            entries.append({key.value_or(0), i});
+            at << (key ? position.value(*key, -1) : -1);
+            for (qsizetype k = 0; k < n; ++k)
+                cells.push_back(sortCell(rows.at(i).values.at(sort.columns.at(k)),
+                                         types.at(sort.columns.at(k)), text));
+        }
+        if (keysUnread) {
+            // Rows written since the first chunk take their place in the order.
+            pendingKeys.clear();
+            for (qint64 key : std::as_const(inOrder)) {
+                if (!shown.contains(key))
+                    pendingKeys << key;
+            }
+            rest = Rest::Keys;
+        }
+        for (qint64 key : std::as_const(pendingKeys)) {
+            const int p = position.value(key, -1);
+            if (p < 0)
+                continue;
+            entries.append({key, -1});
+            at << p;
+            for (qsizetype k = 0; k < n; ++k)
+                cells.push_back(found[size_t(qsizetype(p) * n + k)]);
+        }
+        QList<int> order(entries.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (n == 0) {
+            const auto place = [&](int e) { return at.at(e) < 0 ? std::numeric_limits<int>::max() : at.at(e); };
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b); });
+        } else {
+            text.rank(cells);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
+        }
+
+        // As many rows as are shown now, read by key where they are not read yet.
+        KeyOrder result;
+        const qsizetype wanted = visible.size();
+        qsizetype next = 0;
+        while (result.shown.size() < wanted && next < order.size()) {
+            const qsizetype end = std::min(order.size(), next + (wanted - result.shown.size()));
+            QList<qint64> missing;
+            for (qsizetype i = next; i < end; ++i) {
+                if (entries.at(order.at(i)).row < 0)
+                    missing << entries.at(order.at(i)).key;
+            }
+            if (!readByKeys(missing, result.read))
+                return std::nullopt;
+            for (qsizetype i = next; i < end; ++i) {
+                const KeyOrder::Entry& entry = entries.at(order.at(i));
+                if (entry.row >= 0 || result.read.contains(entry.key))
+                    result.shown.append(entry);
+            }
+            next = end;
+        }
+        for (qsizetype i = next; i < order.size(); ++i)
+            result.rest << entries.at(order.at(i)).key;
+        return result;
+    }
+
+    // Puts a new order in place, without telling the views.
+    void applyOrder(KeyOrder& order)
+    {
+        QList<Row> shown;
+        shown.reserve(order.shown.size());
+        for (const KeyOrder::Entry& entry : std::as_const(order.shown)) {
+            if (entry.row >= 0)
+                shown.append(std::move(rows[entry.row]));
+            else
+                shown.append(newRow(order.read.take(entry.key)));
+        }
+        rows = std::move(shown);
+        rebuildVisible();
+        pendingKeys = std::move(order.rest);
+        rest = pendingKeys.isEmpty() ? Rest::None : Rest::Keys;
+    }
+
+    static SortCell sortCell(const QVariant& value, ColumnType type, TextRanks& text)
     {
         SortCell cell;
         if (isNullValue(value))
@@ -433,7 +860,8 @@ struct RecordSet::Private {
         switch (type) {
         case ColumnType::Text:
         case ColumnType::Memo:
-            cell.text = collator.sortKey(value.toString());
+            cell.text = true;
+            cell.number = text.add(value.toString());
             break;
         case ColumnType::Date: {
             const QDate date = SqlDates::toDate(value);
@@ -490,6 +918,8 @@ bool RecordSet::open(Database& db, const QString& sql, const QVariantList& value
     const int oldCurrent = d->current;
     beginResetModel();
     d->clearData();
+    if (d->db != &db || d->sql != sql)
+        d->byKey.clear();
     d->db = &db;
     d->sql = sql;
     d->values = values;
@@ -516,12 +946,19 @@ bool RecordSet::requery()
     beginResetModel();
     d->clearData();
     bool ok = d->execute();
-    if (ok && !keys.isEmpty()) {
-        d->loadAllSilently();
+    if (ok && !keys.isEmpty() && d->hasRest()) {
+        if (auto order = d->orderByKeys(keys)) {
+            d->applyOrder(*order);
+        } else if (!d->readFailed) {
+            d->loadAllSilently();
+            d->sortRows(keys);
+        }
+        ok = !d->readFailed;
+    } else if (ok && !keys.isEmpty()) {
         d->sortRows(keys);
     }
     // The position is kept; the rows behind it may have changed.
-    while (ok && oldCurrent >= d->visible.size() && d->query) {
+    while (ok && oldCurrent >= d->visible.size() && d->hasRest()) {
         QList<Row> chunk;
         d->readChunk(chunk, d->chunkSize);
         d->appendSilently(chunk);
@@ -545,6 +982,7 @@ void RecordSet::close()
     const int oldCurrent = d->current;
     beginResetModel();
     d->clearData();
+    d->byKey.clear();
     endResetModel();
     if (oldCurrent != -1)
         Q_EMIT currentRowChanged(-1);
@@ -579,7 +1017,7 @@ bool RecordSet::fetchAll()
 {
     if (!d->open)
         return false;
-    if (d->query) {
+    if (d->hasRest()) {
         QList<Row> rest;
         d->readChunk(rest, std::numeric_limits<int>::max());
         if (!rest.isEmpty()) {
@@ -594,7 +1032,12 @@ bool RecordSet::fetchAll()
 
 bool RecordSet::isFullyLoaded() const
 {
-    return !d->query;
+    return !d->hasRest();
+}
+
+void RecordSet::setReadsWhole(bool whole)
+{
+    d->readsWhole = whole;
 }
 
 int RecordSet::fieldCount() const
@@ -630,8 +1073,8 @@ void RecordSet::setFieldType(const QString& name, ColumnType type)
         if (!row.original.isEmpty())
             row.original[column] = d->db->fromStorage(row.original.at(column), type);
     }
-    if (d->readAhead)
-        (*d->readAhead)[column] = d->db->fromStorage(d->readAhead->at(column), type);
+    for (QVariantList& row : d->pendingRows)
+        row[column] = d->db->fromStorage(row.at(column), type);
     if (!d->visible.isEmpty())
         Q_EMIT dataChanged(index(0, column), index(int(d->visible.size()) - 1, column));
 }
@@ -743,7 +1186,7 @@ int RecordSet::currentRow() const
 
 void RecordSet::setCurrentRow(int row)
 {
-    while (row >= d->visible.size() && d->query)
+    while (row >= d->visible.size() && d->hasRest())
         d->fetchChunk(d->chunkSize);
     d->setCurrent(row, false);
 }
@@ -764,7 +1207,8 @@ bool RecordSet::locate(const QString& field, const QVariant& value)
                 return true;
             }
         }
-        if (!d->query || !d->fetchChunk(d->chunkSize))
+        // Beyond the rows read, the rest at once: a search seldom stops in the next chunk.
+        if (!d->hasRest() || !d->fetchChunk(std::numeric_limits<int>::max()))
             return false;
     }
 }
@@ -938,7 +1382,25 @@ void RecordSet::setSort(const QList<SortKey>& keys)
     d->sortKeys = known;
     if (!d->open)
         return;
-    fetchAll();
+    // A list read only in part is sorted by its keys; cached edits need every row in memory.
+    std::optional<Private::KeyOrder> order;
+    if (d->hasRest() && d->rest != Private::Rest::Buffered && !hasPendingUpdates())
+        order = d->orderByKeys(known);
+    if (order) {
+        if (order->shown.size() != d->visible.size()) {
+            // Rows gone meanwhile: the list is shorter than it was.
+            beginResetModel();
+            d->applyOrder(*order);
+            d->current = d->visible.isEmpty() ? -1 : 0;
+            endResetModel();
+            Q_EMIT currentRowChanged(d->current);
+            return;
+        }
+    } else {
+        if (d->readFailed)
+            return;
+        fetchAll();
+    }
 
     const quint64 currentUid = d->currentUid();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -948,7 +1410,10 @@ void RecordSet::setSort(const QList<SortKey>& keys)
     for (const QModelIndex& index : before)
         uids << d->rows.at(d->visible.at(index.row())).uid;
 
-    d->sortRows(known);
+    if (order)
+        d->applyOrder(*order);
+    else
+        d->sortRows(known);
 
     QHash<quint64, int> rowByUid;
     if (!before.isEmpty() || currentUid) {
@@ -958,12 +1423,15 @@ void RecordSet::setSort(const QList<SortKey>& keys)
     }
     QModelIndexList after;
     after.reserve(before.size());
-    for (int i = 0; i < before.size(); ++i)
-        after << index(rowByUid.value(uids.at(i)), before.at(i).column());
+    for (int i = 0; i < before.size(); ++i) {
+        // A row that moved beyond the rows read is no longer in the model.
+        const auto row = rowByUid.constFind(uids.at(i));
+        after << (row == rowByUid.cend() ? QModelIndex() : index(*row, before.at(i).column()));
+    }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (currentUid)
-        d->setCurrent(rowByUid.value(currentUid, d->current), false);
+        d->setCurrent(rowByUid.value(currentUid, 0), !rowByUid.contains(currentUid));
 }
 
 QList<RecordSet::SortKey> RecordSet::sortKeys() const
@@ -1066,7 +1534,7 @@ Qt::ItemFlags RecordSet::flags(const QModelIndex& index) const
 
 bool RecordSet::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && d->query != nullptr;
+    return !parent.isValid() && d->hasRest();
 }
 
 void RecordSet::fetchMore(const QModelIndex& parent)

@@ -14,9 +14,12 @@
 class Database;
 class QSqlQuery;
 
-// The rows of one query: typed values, a current row, an in-memory multi-column sort and
-// cached edits. Rows are read from the query in chunks as they are needed, so a large list
-// opens without reading every row; sorting or fetchAll() reads the rest.
+// The rows of one query: typed values, a current row, a multi-column sort and cached edits.
+// Rows are read in chunks as they are needed, so a large list opens without reading every row.
+// No statement stays open between calls: the first chunk is read with a LIMIT, later chunks by
+// key (the key field, F_ID unless setUpdateTable names another) in short statements. Sorting a
+// list read only in part reads the keys and the sorted columns of every row, not whole rows.
+// A result without a key that names one row is read whole once more than a chunk is wanted.
 //
 // Cached edits (setValue, appendRow, removeRow) stay in memory until applyUpdates() writes
 // them, in the caller's transaction, to the update table; acceptUpdates() then makes them
@@ -46,6 +49,9 @@ public:
     void setChunkSize(int rows);
     bool fetchAll();
     bool isFullyLoaded() const;
+    // Runs the statement as given and reads every row at once, for statements that cannot be
+    // read in parts (a statement a user wrote). Applies from the next open().
+    void setReadsWhole(bool whole);
 
     // --- fields (names compare without regard to case)
     int fieldCount() const;

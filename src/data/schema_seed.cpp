@@ -2,7 +2,7 @@
 
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QStringList>
 

@@ -189,3 +189,9 @@ QString SqliteDialect::queryPlan(const QString& sql) const
 {
     return QStringLiteral("EXPLAIN QUERY PLAN ") + sql;
 }
+
+QString SqliteDialect::readInOrder(const QString& condition) const
+{
+    // A condition inside CASE is no index condition, so the planner keeps to the ORDER BY's index.
+    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(condition);
+}

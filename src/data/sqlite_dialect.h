@@ -27,9 +27,11 @@ public:
     int maxBoundValues() const override { return 32766; } // the default limit of SQLite 3.32 and later
     QString queryPlan(const QString& sql) const override;
     QString noCase(const QString& expr) const override;
+    QString readInOrder(const QString& condition) const override;
     bool insertReturnsId() const override { return false; }
     bool isUniqueViolation(const QSqlError& error) const override;
     QStringList readOnlyTransaction() const override;
+    QString beginWriting() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     Access access(const QSqlQuery& prepared) const override;
     QStringList compactStatements() const override;
     std::unique_ptr<DatabaseBackup> backup() const override;

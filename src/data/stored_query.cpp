@@ -163,7 +163,8 @@ StoredQuery::Result StoredQuery::open(Database& db, RecordSet& records, const QS
         result = {Outcome::Failed, db.lastError()};
     } else if (*access == Dialect::Access::Writes) {
         result = {Outcome::Refused, QStringLiteral("只能是只读的查询，语句不能修改数据")};
-    } else if (!records.open(db, statement->sql, statement->values) || !records.fetchAll()) {
+    } else if (records.setReadsWhole(true);
+               !records.open(db, statement->sql, statement->values) || !records.fetchAll()) {
         result = {Outcome::Failed, records.lastError()};
         records.close();
     }

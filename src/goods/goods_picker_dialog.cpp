@@ -4,24 +4,22 @@
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
 #include "data/messenger.h"
+#include "goods/goods_editor.h"
 #include "goods/goods_item.h"
 #include "goods/goods_picker_query.h"
-#include "print/field_chooser_dialog.h"
-#include "records/code_list_source.h"
-#include "records/order_lines.h"
+#include "reference/code_list_source.h"
 #include "reference/code_tree_items.h"
 #include "ui_goods_picker_dialog.h"
 #include "widgets/combo_items.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_services.h"
+#include "widgets/key_rules.h"
 #include "widgets/window_placement.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 
-GoodsPickerDialog::GoodsPickerDialog(DataModule& data, RecordSet& lines, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::GoodsPickerDialog>()), m_data(data), m_lines(lines)
+GoodsPickerDialog::GoodsPickerDialog(DataModule& data, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::GoodsPickerDialog>()), m_data(data)
 {
     m_ui->setupUi(this);
     Ui::GoodsPickerDialog& ui = *m_ui;
@@ -61,15 +59,23 @@ GoodsPickerDialog::GoodsPickerDialog(DataModule& data, RecordSet& lines, QWidget
     connect(ui.tvType, &QTreeWidget::itemDoubleClicked, this, &GoodsPickerDialog::runQuery);
     connect(ui.SpeedButton1, &QToolButton::toggled, ui.tvType, &QWidget::setVisible);
     connect(grid, &QAbstractItemView::doubleClicked, this, &GoodsPickerDialog::addCurrent);
-    connect(grid, &QWidget::customContextMenuRequested, this, &GoodsPickerDialog::showGridMenu);
+    grid->useStandardMenu(key, data.db(), data.messenger(), [this] {
+        // A database from before the picker had its layout rows gets them first.
+        QString error;
+        if (GoodsPickerQuery::ensureLayoutRows(m_data.db(), &error))
+            return true;
+        m_data.messenger().error(DataServices::failureMessage());
+        return false;
+    });
     connect(ui.btnOK, &QPushButton::clicked, this, &GoodsPickerDialog::addCurrent);
     connect(ui.btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.btnAddGoods, &QPushButton::clicked, this, [this] {
-        // The goods editor comes with the catalogue window.
-        m_data.messenger().info(QStringLiteral("此功能尚未提供"));
+    connect(ui.btnAddGoods, &QPushButton::clicked, this, &GoodsPickerDialog::addGoods);
+    // Enter on the list picks the article; elsewhere it moves on.
+    auto* keys = new KeyRules(this);
+    keys->hookGrid(grid, [this](int, Qt::KeyboardModifiers) {
+        addCurrent();
+        return true;
     });
-    for (QWidget* widget : std::initializer_list<QWidget*>{ui.cbbPinPai, ui.edtCode, ui.edtName, grid})
-        widget->installEventFilter(this);
 
     runQuery();
     grid->setFocus();
@@ -77,9 +83,11 @@ GoodsPickerDialog::GoodsPickerDialog(DataModule& data, RecordSet& lines, QWidget
 
 GoodsPickerDialog::~GoodsPickerDialog() = default;
 
-void GoodsPickerDialog::pick(DataModule& data, RecordSet& lines, QWidget* parent)
+void GoodsPickerDialog::pick(DataModule& data, const std::function<void(const GoodsItem&)>& take,
+                             QWidget* parent)
 {
-    GoodsPickerDialog picker(data, lines, parent);
+    GoodsPickerDialog picker(data, parent);
+    connect(&picker, &GoodsPickerDialog::goodsChosen, &picker, take);
     WindowPlacement::place(&picker, WindowPlacement::Editor, parent);
     picker.exec();
 }
@@ -116,47 +124,19 @@ void GoodsPickerDialog::addCurrent()
     if (!m_goods.isOpen() || row < 0 || row >= m_goods.rowCount())
         return;
     const GoodsItem goods = GoodsItem::fromRecordSet(m_goods, row);
-    if (OrderLines::appendGoods(m_lines, goods) < 0)
-        return;
     m_picked << goods.code;
+    Q_EMIT goodsChosen(goods);
     runQuery();
 }
 
-void GoodsPickerDialog::showGridMenu(const QPoint& at)
+void GoodsPickerDialog::addGoods()
 {
-    DataGrid* grid = m_ui->DBGridEh1;
-    QMenu menu(this);
-    QAction* fields = menu.addAction(QStringLiteral("显示字段列表"));
-    QAction* store = menu.addAction(QStringLiteral("保存当前设置"));
-    QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(at));
-    if (chosen == fields) {
-        FieldChooserDialog::chooseGridFields(*grid, this);
-    } else if (chosen == store) {
-        QString error;
-        if (!GoodsPickerQuery::ensureLayoutRows(m_data.db(), &error)) {
-            m_data.messenger().error(DataServices::failureMessage());
-            return;
-        }
-        DataGridServices::confirmAndSaveLayout(*grid, m_data.db(), m_data.messenger(),
-                                               GoodsPickerQuery::gridKey());
-    }
+    GoodsEditor::open(m_data, GoodsEditMode::New, *this, true, this);
 }
 
-bool GoodsPickerDialog::eventFilter(QObject* watched, QEvent* event)
+void GoodsPickerDialog::reloadGoods(const QString& code)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == m_ui->DBGridEh1) {
-                addCurrent();
-                return true;
-            }
-            auto* combo = qobject_cast<QComboBox*>(watched);
-            if (!(combo && combo->view()->isVisible())) {
-                focusNextChild();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    runQuery();
+    if (m_goods.isOpen())
+        m_goods.locate(QStringLiteral("F_code"), code);
 }

@@ -1,6 +1,6 @@
 #include "maintenance/backup_schedule.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 
 namespace {
 const QString kSection = QStringLiteral("config");

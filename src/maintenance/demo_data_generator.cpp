@@ -6,7 +6,7 @@
 
 #include "data/database.h"
 #include "data/sql_value.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -10,20 +10,20 @@
 #include <QDir>
 #include <QFileInfo>
 
-ExcelImport::ExcelImport(DataModule& data, const QString& table) : m_data(data), m_table(table)
-{
-}
+ExcelImport::ExcelImport(DataModule& data, const QString& table) : m_data(data), m_table(table) {}
 
 ExcelImport::~ExcelImport() = default;
 
 QStringList ExcelImport::stepTitles()
 {
-    return {QStringLiteral("数据准备"), QStringLiteral("源文件"), QStringLiteral("对应字段"), QStringLiteral("结果预览")};
+    return {QStringLiteral("数据准备"), QStringLiteral("源文件"), QStringLiteral("对应字段"),
+            QStringLiteral("结果预览")};
 }
 
 QString ExcelImport::welcome()
 {
-    return QStringLiteral("欢迎使用 Excel 数据导入向导：请按例子文件的格式准备好要导入的 Excel 文件，然后选择该文件，按“下一步”。");
+    return QStringLiteral("欢迎使用 Excel 数据导入向导：请按例子文件的格式准备好要导入的 Excel "
+                          "文件，然后选择该文件，按“下一步”。");
 }
 
 QString ExcelImport::fileFilter()
@@ -52,7 +52,15 @@ QString ExcelImport::nextCaption() const
 QString ExcelImport::sampleWorkbook() const
 {
     const bool goods = m_table.toLower().contains(QLatin1String("goods"));
-    return QDir(m_data.home()).filePath(goods ? QStringLiteral("sample1.xls") : QStringLiteral("sample2.xls"));
+    const QString name = goods ? QStringLiteral("sample1.xls") : QStringLiteral("sample2.xls");
+    const QString own = QDir(m_data.home()).filePath(name);
+    // An installed program delivers the samples beside its templates, outside the home.
+    if (!QFileInfo::exists(own) && !m_data.deliveredFolder().isEmpty()) {
+        const QString delivered = QDir(m_data.deliveredFolder()).filePath(name);
+        if (QFileInfo::exists(delivered))
+            return delivered;
+    }
+    return own;
 }
 
 bool ExcelImport::checkSample()
@@ -151,7 +159,8 @@ bool ExcelImport::loadMapping()
         return false;
     }
     while (query->next())
-        m_mapping.append({query->value(0).toString(), query->value(1).toString(), query->value(2).toString().trimmed()});
+        m_mapping.append(
+            {query->value(0).toString(), query->value(1).toString(), query->value(2).toString().trimmed()});
     m_preview = ImportPreview(m_table, m_mapping);
     return true;
 }
@@ -173,7 +182,8 @@ bool ExcelImport::buildPreview(const Progress& progress)
     return !m_preview.stopped();
 }
 
-bool ExcelImport::bulkSetRows(const QList<int>& selected, int field, const std::function<std::optional<QString>()>& askValue)
+bool ExcelImport::bulkSetRows(const QList<int>& selected, int field,
+                              const std::function<std::optional<QString>()>& askValue)
 {
     if (selected.isEmpty()) {
         m_data.messenger().info(QStringLiteral("请选中要更新的行，前面的固定行显示为箭头，\n表示选中行！"));
@@ -183,19 +193,24 @@ bool ExcelImport::bulkSetRows(const QList<int>& selected, int field, const std::
     if (!value || value->isEmpty())
         return false;
     if (!m_preview.setText(selected, field, *value)) {
-        const QString column = field >= 0 && field < m_mapping.size() ? m_mapping.at(field).caption : QString();
-        m_data.messenger().error(QStringLiteral("“") + *value + QStringLiteral("”不是字段“") + column
-                                 + QStringLiteral("”可以接受的值！"));
+        refuseValue(field, *value);
         return false;
     }
     return true;
 }
 
+void ExcelImport::refuseValue(int field, const QString& text)
+{
+    const QString column = field >= 0 && field < m_mapping.size() ? m_mapping.at(field).caption : QString();
+    m_data.messenger().error(QStringLiteral("“") + text + QStringLiteral("”不是字段“") + column +
+                             QStringLiteral("”可以接受的值！"));
+}
+
 bool ExcelImport::deleteRows(int current, const QList<int>& selected)
 {
     if (selected.isEmpty()) {
-        if (current < 0 || current >= m_preview.rowCount()
-            || !m_data.messenger().ask(QStringLiteral("真的要删除当前行吗？")))
+        if (current < 0 || current >= m_preview.rowCount() ||
+            !m_data.messenger().ask(QStringLiteral("真的要删除当前行吗？")))
             return false;
         m_preview.removeRows({current});
         return true;

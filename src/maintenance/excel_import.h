@@ -47,7 +47,10 @@ public:
     static QString fileFilter();
     static QString sheetLabel() { return QStringLiteral("请选择一个表名："); }
     static QString sheetHint() { return QStringLiteral("以上是要导入的数据，请检查是否有误！"); }
-    static QStringList mappingTitles() { return {QStringLiteral("源字段名"), QStringLiteral("对应的Excel字段")}; }
+    static QStringList mappingTitles()
+    {
+        return {QStringLiteral("源字段名"), QStringLiteral("对应的Excel字段")};
+    }
     static QString mappingExplanation();
     static QString previewExplanation();
     static QString bulkSetCommand() { return QStringLiteral("批量修改当前所选列"); }
@@ -63,7 +66,8 @@ public:
     int step() const { return m_step; }
     bool canGoBack() const { return m_step > 0; }
 
-    // "sample1.xls" in the program home for goods, "sample2.xls" otherwise.
+    // "sample1.xls" for goods, "sample2.xls" otherwise: the home's own copy, else the delivered
+    // one, else the home's (missing) file.
     QString sampleWorkbook() const;
     // "打开" beside the sample: true when the window may open it; a missing one is reported.
     bool checkSample();
@@ -94,7 +98,10 @@ public:
     // The context menu: without selected rows, the message for that; otherwise the window asks
     // with bulkSetCaption()/bulkSetPrompt() and passes a non-empty answer here. False when the
     // value does not fit the column (reported).
-    bool bulkSetRows(const QList<int>& selected, int field, const std::function<std::optional<QString>()>& askValue);
+    bool bulkSetRows(const QList<int>& selected, int field,
+                     const std::function<std::optional<QString>()>& askValue);
+    // Says that the text is no value of the field (a preview cell refused an edit).
+    void refuseValue(int field, const QString& text);
     // Asks, then removes the current row (nothing selected) or the selected rows.
     bool deleteRows(int current, const QList<int>& selected);
 

@@ -1,5 +1,7 @@
 #include "operators/apply_permissions.h"
 
+#include "data/data_module.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -22,5 +24,5 @@ void applyPermissions(QWidget* mainWindow, const Permissions::Gating& gating)
 
 void applyPermissions(QWidget* mainWindow, DataModule& data)
 {
-    applyPermissions(mainWindow, Permissions::forLogin(data));
+    applyPermissions(mainWindow, Permissions::forLogin(data.login()));
 }

@@ -1,14 +1,15 @@
 #include "operators/login_service.h"
 
-#include "app/ini_file.h"
 #include "data/custom_settings.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
 #include "data/login_events.h"
 #include "data/login_state.h"
 #include "data/messenger.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
+#include "operators/permissions.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ LoginState LoginService::loadState(const QString& code, const QString& name)
         }
     } else {
         m_data.messenger().error(DataServices::failureMessage());
+    }
+    // The role's commands, held on the login for every later check.
+    if (!state.isSuperuser()) {
+        if (const auto granted = Permissions::readGrants(db, state.roleCode))
+            state.grantedCommands = *granted;
+        else
+            m_data.messenger().error(DataServices::failureMessage());
     }
 
     const auto rows = CustomSettings::readRows(db);

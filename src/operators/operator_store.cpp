@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/messenger.h"
 #include "operators/operator_admin.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,7 @@
 #include "operators/permissions.h"
 
-#include "data/data_module.h"
-#include "data/data_services.h"
 #include "data/database.h"
 #include "data/login_state.h"
-#include "data/messenger.h"
 
 #include <QSet>
 
@@ -136,18 +133,21 @@ Permissions::Gating Permissions::compute(const QString& operatorCode,
     return gating;
 }
 
-Permissions::Gating Permissions::forLogin(DataModule& data)
+Permissions::Gating Permissions::forLogin(const LoginState& login)
 {
-    const LoginState& login = data.login();
-    QSet<QString> granted;
-    if (login.operatorCode.trimmed() != LoginState::superuserCode()) {
-        auto query = data.db().exec(QStringLiteral("select F_LmtCode from PartLimit where F_PartCode = ?"),
-                                    {login.roleCode});
-        if (!query)
-            data.messenger().error(DataServices::failureMessage());
-        else
-            while (query->next())
-                granted.insert(query->value(0).toString());
+    return compute(login.operatorCode, [&login](const QString& code) { return login.mayUse(code); });
+}
+
+std::optional<QSet<QString>> Permissions::readGrants(Database& db, const QString& roleCode, QString* error)
+{
+    auto query = db.exec(QStringLiteral("select F_LmtCode from PartLimit where F_PartCode = ?"), {roleCode});
+    if (!query) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
     }
-    return compute(login.operatorCode, [&](const QString& code) { return granted.contains(code); });
+    QSet<QString> granted;
+    while (query->next())
+        granted.insert(query->value(0).toString());
+    return granted;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-class DataModule;
+class Database;
+struct LoginState;
 
 // The main-window commands a role may be denied, and which of them (and of the top-level
 // menus) an operator sees. The main window names each gated command's QAction "Action" +
@@ -46,7 +49,10 @@ public:
     // "731" sees everything; anyone else sees a command when hasLimit(code) is true. A menu
     // shows when one of its gated commands does.
     static Gating compute(const QString& operatorCode, const std::function<bool(const QString&)>& hasLimit);
-    // The gating of the current login. The role's codes are read in one query, so a lost
-    // connection gives one message rather than one per command, and then hides every command.
-    static Gating forLogin(DataModule& data);
+    // The gating of a login, by the commands it may use.
+    static Gating forLogin(const LoginState& login);
+    // The command codes the role grants (its PartLimit rows), read in one query; nothing when
+    // the query failed (`error` says why).
+    static std::optional<QSet<QString>> readGrants(Database& db, const QString& roleCode,
+                                                   QString* error = nullptr);
 };

@@ -6,26 +6,37 @@
 #include "data/data_services.h"
 #include "data/database.h"
 #include "data/grid_layout_seed.h"
+#include "data/line_totals.h"
 #include "data/messenger.h"
 #include "records/order_editor.h"
+#include "records/order_lines.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_services.h"
+#include "widgets/value_list_panel.h"
 #include "widgets/window_placement.h"
-#include "widgets/value_list_table.h"
-
-#include <QHeaderView>
-#include <QTableWidget>
 
 CustomerOrderPicker::CustomerOrderPicker(DataModule& data, QWidget* parent, const QDate& today)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerOrderPicker>()), m_data(data)
 {
     m_ui->setupUi(this);
     m_goodsLines.setUpdateTable(QStringLiteral("t_HPrec"));
+    LineTotals::keep(m_goodsLines, this);
     m_ui->dtpFromDate->setDate(CustomerPickerQuery::defaultFrom(today));
     m_ui->dtpToDate->setDate(today);
+
+    m_values = new ValueListPanel(m_ui->vleList, m_ui->cbbListType, m_ui->Button4, this);
+    QStringList captions;
     for (const CustomerPickerQuery::ListType& type : CustomerPickerQuery::listTypes())
-        m_ui->cbbListType->addItem(type.caption);
-    setUpValueList();
+        captions << type.caption;
+    m_values->setTypes(captions, captions);
+    m_values->setSource([this](int listType) {
+        QString error;
+        const auto found = CustomerPickerQuery::values(m_data.db(), listType, &error);
+        if (!found)
+            m_data.messenger().error(DataServices::failureMessage());
+        return found;
+    });
+    connect(m_values, &ValueListPanel::chosen, this, &CustomerOrderPicker::runQuery);
     setUpGrid();
     m_ui->splitMain->setStretchFactor(0, 0);
     m_ui->splitMain->setStretchFactor(1, 1);
@@ -37,47 +48,22 @@ CustomerOrderPicker::CustomerOrderPicker(DataModule& data, QWidget* parent, cons
     for (QDateEdit* edit : {m_ui->dtpFromDate, m_ui->dtpToDate})
         connect(edit, &QDateEdit::dateChanged, this, &CustomerOrderPicker::runQuery);
     connect(m_ui->btnQuery, &QPushButton::clicked, this, &CustomerOrderPicker::runQuery);
-    connect(m_ui->cbbListType, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_started)
-            fillValueList(index);
-    });
-    connect(m_ui->Button4, &QPushButton::clicked, this,
-            [this] { fillValueList(m_ui->cbbListType->currentIndex()); });
-    connect(m_ui->vleList, &QTableWidget::currentCellChanged, this,
-            &CustomerOrderPicker::valueListRowChanged);
     connect(m_ui->DBGridEh1, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     connect(m_ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->Button3, &QPushButton::clicked, this, &CustomerOrderPicker::addOrder);
-    connect(&m_goodsLines, &RecordSet::dataChanged, this, &CustomerOrderPicker::recomputeLineTotal);
 }
 
 CustomerOrderPicker::~CustomerOrderPicker() = default;
 
 QString CustomerOrderPicker::pick(DataModule& data, const QString& code, QWidget* parent)
 {
-    CustomerOrderPicker picker(data, parent);
+    CustomerOrderPicker picker(data, parent, data.today());
     WindowPlacement::place(&picker, WindowPlacement::Large, parent);
     picker.start(code);
     if (picker.exec() != QDialog::Accepted)
         return code;
     return picker.chosenCode();
-}
-
-void CustomerOrderPicker::setUpValueList()
-{
-    QTableWidget* values = m_ui->vleList;
-    values->setHorizontalHeaderLabels(
-        {QStringLiteral("序号"), CustomerPickerQuery::listTypes().first().caption});
-    values->verticalHeader()->hide();
-    values->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    values->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    values->horizontalHeader()->setStretchLastSection(true);
-    values->setColumnWidth(0, 44);
-    values->setSelectionBehavior(QAbstractItemView::SelectRows);
-    values->setSelectionMode(QAbstractItemView::SingleSelection);
-    values->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    values->setAlternatingRowColors(true);
 }
 
 void CustomerOrderPicker::setUpGrid()
@@ -99,9 +85,7 @@ void CustomerOrderPicker::start(const QString& code)
     m_started = true;
     // Choosing the list type fills the value list, which lists the orders; the order asked
     // for is made current afterwards.
-    const QSignalBlocker block(m_ui->cbbListType);
-    m_ui->cbbListType->setCurrentIndex(0);
-    fillValueList(0);
+    m_values->start();
     runQuery();
     if (!code.isEmpty())
         m_orders.locate(QStringLiteral("F_code"), code);
@@ -122,10 +106,8 @@ CustomerPickerQuery::Filter CustomerOrderPicker::filter() const
     filter.name = m_ui->edtClient->text();
     filter.phone = m_ui->edtPhone->text();
     filter.address = m_ui->edtAddress->text();
-    filter.listType = m_ui->cbbListType->currentIndex();
-    const int row = m_ui->vleList->currentRow();
-    if (row > 0 && m_ui->vleList->item(row, 1))
-        filter.listValue = m_ui->vleList->item(row, 1)->text();
+    filter.listType = m_values->listType();
+    filter.listValue = m_values->chosenValue();
     return filter;
 }
 
@@ -139,55 +121,22 @@ void CustomerOrderPicker::runQuery()
 
 void CustomerOrderPicker::fillValueList(int listType)
 {
-    QTableWidget* values = m_ui->vleList;
-    m_fillingValueList = true;
-    ValueListTable::reset(values);
-    m_fillingValueList = false;
-    runQuery();
-
-    if (listType >= 0 && listType < CustomerPickerQuery::listTypes().size())
-        values->setHorizontalHeaderItem(
-            1, new QTableWidgetItem(CustomerPickerQuery::listTypes().at(listType).caption));
-    QString error;
-    const auto found = CustomerPickerQuery::values(m_data.db(), listType, &error);
-    if (!found) {
-        m_data.messenger().error(DataServices::failureMessage());
-        return;
-    }
-    m_fillingValueList = true;
-    ValueListTable::append(values, *found);
-    m_fillingValueList = false;
-}
-
-void CustomerOrderPicker::valueListRowChanged()
-{
-    if (!m_fillingValueList)
-        runQuery();
+    m_values->fill(listType);
 }
 
 void CustomerOrderPicker::addOrder()
 {
-    OrderEditor::openFromPicker(m_data, m_orders, m_goodsLines, this);
+    OrderEditor::open(m_data, OrderEditMode::New, *this, this, OrderEditor::Entry::Picker);
 }
 
-// Amount = quantity x unit price, whenever either changes in a cached goods line.
-void CustomerOrderPicker::recomputeLineTotal(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+void CustomerOrderPicker::pinLines(const QString& code)
 {
-    if (m_computingTotals)
-        return;
-    const int amount = m_goodsLines.fieldIndex(QStringLiteral("F_amount"));
-    const int price = m_goodsLines.fieldIndex(QStringLiteral("F_price"));
-    if (amount < 0 || price < 0 || m_goodsLines.fieldIndex(QStringLiteral("F_totalprice")) < 0)
-        return;
-    const bool touched = (amount >= topLeft.column() && amount <= bottomRight.column()) ||
-                         (price >= topLeft.column() && price <= bottomRight.column());
-    if (!touched)
-        return;
-    m_computingTotals = true;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        const double total =
-            m_goodsLines.value(row, amount).toDouble() * m_goodsLines.value(row, price).toDouble();
-        m_goodsLines.setValue(row, QStringLiteral("F_totalprice"), total);
-    }
-    m_computingTotals = false;
+    const SqlStatement lines = code.isEmpty() ? OrderLines::ofNewOrder() : OrderLines::ofOrder(code);
+    m_data.services().openQuery(m_goodsLines, lines.sql, lines.values);
+}
+
+void CustomerOrderPicker::reload(const QString& keyField, const QVariant& key)
+{
+    m_orders.requery();
+    m_orders.locate(keyField, key);
 }

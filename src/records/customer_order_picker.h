@@ -2,6 +2,7 @@
 
 #include "data/record_set.h"
 #include "records/customer_picker_query.h"
+#include "records/editor_opener.h"
 
 #include <QDate>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class DataModule;
+class ValueListPanel;
 
 namespace Ui {
 class CustomerOrderPicker;
@@ -25,7 +27,7 @@ class CustomerOrderPicker;
 // "新增安装派工" opens the customer order editor for a new order on the picker's own lists:
 // orders() and the cached goods lines goodsLines() (t_HPrec, amount x price kept in
 // F_totalprice); after its save the editor lists the orders again and stands on the new one.
-class CustomerOrderPicker : public QDialog {
+class CustomerOrderPicker : public QDialog, private EditorOpener {
     Q_OBJECT
 public:
     explicit CustomerOrderPicker(DataModule& data, QWidget* parent = nullptr,
@@ -48,18 +50,23 @@ public:
     void fillValueList(int listType);
 
 private:
-    void setUpValueList();
+    // What the order editor borrows for "新增安装派工": the goods lines of the new order.
+    RecordSet* records() override { return &m_orders; }
+    RecordSet* lines() override { return &m_goodsLines; }
+    void pinLines(const QString& code) override;
+    void relinkLines() override {}
+    void reload(const QString& keyField, const QVariant& key) override;
+    bool mayPrint() const override { return false; }
+    void print() override {}
+
     void setUpGrid();
-    void valueListRowChanged();
     void addOrder();
-    void recomputeLineTotal(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     std::unique_ptr<Ui::CustomerOrderPicker> m_ui;
     DataModule& m_data;
+    ValueListPanel* m_values = nullptr;
     RecordSet m_orders;
     RecordSet m_goodsLines;
     QString m_startCode;
-    bool m_fillingValueList = false;
     bool m_started = false;
-    bool m_computingTotals = false;
 };

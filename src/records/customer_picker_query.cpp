@@ -4,7 +4,7 @@
 #include "data/login_state.h"
 #include "data/sql_condition.h"
 #include "data/value_list.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 
 
 

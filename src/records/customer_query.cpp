@@ -74,12 +74,34 @@ SqlCondition CustomerQuery::condition(const Criteria& criteria, const Dialect& d
     return where;
 }
 
-SqlStatement CustomerQuery::list(const SqlCondition& condition, const LoginState& login)
+namespace {
+
+SqlCondition visibleTo(const SqlCondition& condition, const LoginState& login)
 {
     SqlCondition where;
     if (login.ownOrdersOnly)
         where.add(QStringLiteral("F_OperName = ?"), {login.operatorName});
     where.add(condition);
+    return where;
+}
+
+} // namespace
+
+SqlStatement CustomerQuery::list(const SqlCondition& condition, const LoginState& login)
+{
+    const SqlCondition where = visibleTo(condition, login);
     return {QStringLiteral("SELECT * FROM t_client") + where.clause() + QStringLiteral(" ORDER BY F_code"),
             where.values()};
+}
+
+SqlStatement CustomerQuery::count(const SqlCondition& condition, const LoginState& login)
+{
+    const SqlCondition where = visibleTo(condition, login);
+    return {QStringLiteral("SELECT count(*) FROM t_client") + where.clause(), where.values()};
+}
+
+SqlStatement CustomerQuery::operatorNames(OperatorColumn column)
+{
+    const QString name = column == OperatorColumn::EnteredBy ? QStringLiteral("F_OperName") : QStringLiteral("F_EditEmp");
+    return {QStringLiteral("SELECT %1 FROM t_client WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(name), {}};
 }

@@ -49,4 +49,11 @@ public:
     // The orders the condition finds, in code order; an operator who sees only his own orders
     // sees only those here too.
     static SqlStatement list(const SqlCondition& condition, const LoginState& login);
+    // How many orders list() finds.
+    static SqlStatement count(const SqlCondition& condition, const LoginState& login);
+
+    // Who entered the orders (OperName) or changed them last (EditEmp), each name once, for the
+    // dialog's two operator lists.
+    enum class OperatorColumn { EnteredBy, EditedBy };
+    static SqlStatement operatorNames(OperatorColumn column);
 };

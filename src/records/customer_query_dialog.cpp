@@ -5,14 +5,11 @@
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_combo.h"
 #include "reference/code_tree_window.h"
 #include "widgets/combo_items.h"
+#include "widgets/key_rules.h"
 #include "widgets/window_placement.h"
-
-#include <QAbstractItemView>
-#include <QKeyEvent>
-#include <QShortcut>
 
 CustomerQueryDialog::CustomerQueryDialog(DataModule& data, QWidget* parent, const QDate& today)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerQueryDialog>()), m_data(data)
@@ -20,14 +17,17 @@ CustomerQueryDialog::CustomerQueryDialog(DataModule& data, QWidget* parent, cons
     m_ui->setupUi(this);
     Ui::CustomerQueryDialog& ui = *m_ui;
 
-    m_codeTypes = {
-        {ui.cbbArea, QStringLiteral("area")},           {ui.cbbPinPai, QStringLiteral("pinpai")},
-        {ui.cbbIFsongHuo, QStringLiteral("ifsonghuo")}, {ui.cbbFWemp, QStringLiteral("fwemp")},
-        {ui.cbbPGemp, QStringLiteral("pgemp")},         {ui.cbbXSemp, QStringLiteral("xsemp")},
-        {ui.cbbPStype, QStringLiteral("PStype")},       {ui.cbbFWtaidu, QStringLiteral("fwtaidu")},
+    // The code lists are read again whenever their list is entered. A fixed-choice list starts
+    // with a blank entry, so that choosing nothing stays possible.
+    const std::pair<QComboBox*, const char*> codeLists[] = {
+        {ui.cbbArea, "area"},   {ui.cbbPinPai, "pinpai"}, {ui.cbbIFsongHuo, "ifsonghuo"}, {ui.cbbFWemp, "fwemp"},
+        {ui.cbbPGemp, "pgemp"}, {ui.cbbXSemp, "xsemp"},   {ui.cbbPStype, "PStype"},       {ui.cbbFWtaidu, "fwtaidu"},
     };
-    for (auto it = m_codeTypes.cbegin(); it != m_codeTypes.cend(); ++it)
-        refill(it.key());
+    for (const auto& [combo, type] : codeLists) {
+        CodeListCombo::Options options;
+        options.blankFirst = !combo->isEditable();
+        CodeListCombo::attach(combo, m_data, QLatin1String(type), options);
+    }
     // Nothing is chosen in the lists with entries of their own either.
     for (QComboBox* combo : {ui.cbbStatus, ui.cbbFWtype})
         combo->setCurrentIndex(-1);
@@ -55,22 +55,16 @@ CustomerQueryDialog::CustomerQueryDialog(DataModule& data, QWidget* parent, cons
     });
     connect(ui.btnQuery, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui.btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* queryKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(queryKey, &QShortcut::activated, this, &QDialog::accept);
-
-    // Enter moves on as Tab does; the code lists are read again whenever their list is entered.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) ||
-            qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QCheckBox*>(child))
-            child->installEventFilter(this);
-    }
+    auto* keys = new KeyRules(this);
+    keys->setSaveButton(ui.btnQuery);
+    keys->setCancelButton(ui.btnClose);
 }
 
 CustomerQueryDialog::~CustomerQueryDialog() = default;
 
 std::optional<SqlCondition> CustomerQueryDialog::ask(DataModule& data, QWidget* parent)
 {
-    CustomerQueryDialog dialog(data, parent);
+    CustomerQueryDialog dialog(data, parent, data.today());
     WindowPlacement::place(&dialog, WindowPlacement::Editor, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -79,38 +73,14 @@ std::optional<SqlCondition> CustomerQueryDialog::ask(DataModule& data, QWidget* 
 
 void CustomerQueryDialog::fillOperatorLists()
 {
-    DataServices& services = m_data.services();
-    const QList<QPair<QComboBox*, QString>> lists = {
-        {m_ui->cbbEditEmp, QStringLiteral("F_EditEmp")},
-        {m_ui->cbbOperName, QStringLiteral("F_OperName")},
-    };
+    using Column = CustomerQuery::OperatorColumn;
+    const std::pair<QComboBox*, Column> lists[] = {{m_ui->cbbEditEmp, Column::EditedBy},
+                                                   {m_ui->cbbOperName, Column::EnteredBy}};
     for (const auto& [combo, column] : lists) {
-        ComboItems::fill(combo,
-                         services.comboItems(
-                             QStringLiteral("SELECT %1 FROM t_client WHERE %1 <> '' GROUP BY %1 ORDER BY %1")
-                                 .arg(column)));
+        const SqlStatement names = CustomerQuery::operatorNames(column);
+        ComboItems::fill(combo, m_data.services().comboItems(names.sql, names.values));
         combo->setCurrentIndex(-1);
     }
-}
-
-// Refills a code-list drop-down and keeps what it shows. A fixed-choice list starts with a
-// blank entry, so that choosing nothing stays possible.
-void CustomerQueryDialog::refill(QComboBox* combo)
-{
-    const QString shown = combo->currentText();
-    const SqlStatement names = CodeListSource::distinctNames(m_codeTypes.value(combo));
-    QStringList items = m_data.services().comboItems(names.sql, names.values);
-    if (combo->isEditable()) {
-        ComboItems::fill(combo, items);
-        combo->setCurrentIndex(-1);
-        combo->setEditText(shown);
-        return;
-    }
-    items.prepend(QString());
-    if (!shown.isEmpty() && !items.contains(shown))
-        items << shown;
-    ComboItems::fill(combo, items);
-    combo->setCurrentIndex(int(items.indexOf(shown)));
 }
 
 void CustomerQueryDialog::updateDateControls()
@@ -152,22 +122,4 @@ CustomerQuery::Criteria CustomerQueryDialog::criteria() const
 SqlCondition CustomerQueryDialog::condition() const
 {
     return CustomerQuery::condition(criteria(), m_data.db().dialect());
-}
-
-bool CustomerQueryDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if (combo && m_codeTypes.contains(combo) &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            refill(combo);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

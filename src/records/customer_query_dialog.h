@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -40,9 +39,6 @@ public:
     CustomerQuery::Criteria criteria() const;
     SqlCondition condition() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct DateRangeControls {
         QCheckBox* range;
@@ -53,13 +49,11 @@ private:
     };
 
     void fillOperatorLists();
-    void refill(QComboBox* combo);
     void updateDateControls();
     CustomerQuery::DateRange dateRange(const DateRangeControls& controls) const;
 
     std::unique_ptr<Ui::CustomerQueryDialog> m_ui;
     DataModule& m_data;
-    QHash<QComboBox*, QString> m_codeTypes; // drop-down lists filled from a code list
     DateRangeControls m_purchase;
     DateRangeControls m_setup;
 };

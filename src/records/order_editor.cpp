@@ -1,29 +1,33 @@
 #include "records/order_editor.h"
 
-#include "app/main_window.h"
 #include "data/data_module.h"
 #include "data/grid_column.h"
+#include "data/line_totals.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
 #include "data/row_version.h"
+#include "goods/goods_item.h"
 #include "goods/goods_lookup.h"
 #include "goods/goods_picker_dialog.h"
-#include "records/code_list_source.h"
+#include "records/editor_opener.h"
 #include "records/order_line_delegate.h"
 #include "records/order_lines.h"
 #include "records/order_rules.h"
 #include "records/order_saver.h"
+#include "reference/code_list_combo.h"
+#include "reference/code_list_source.h"
+#include "reference/code_picker_dialog.h"
 #include "reference/code_tree_window.h"
 #include "ui_order_editor.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_services.h"
+#include "widgets/key_rules.h"
+#include "widgets/record_navigator.h"
 #include "widgets/window_placement.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDoubleValidator>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QTabBar>
 
 namespace {
@@ -93,9 +97,9 @@ constexpr int KeptValueRole = Qt::UserRole + 1;
 
 } // namespace
 
-OrderEditor::OrderEditor(DataModule& data, Mode mode, const Opener& opener, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::OrderEditor>()), m_data(data), m_mode(mode),
-      m_opener(opener), m_lines(opener.goodsLines)
+OrderEditor::OrderEditor(DataModule& data, Mode mode, EditorOpener& opener, Entry entry, QWidget* parent)
+    : EditorDialog(data.messenger(), parent), m_ui(std::make_unique<Ui::OrderEditor>()), m_data(data),
+      m_mode(mode), m_opener(opener), m_entry(entry), m_lines(opener.lines())
 {
     m_ui->setupUi(this);
     setUpWidgets();
@@ -106,55 +110,19 @@ OrderEditor::OrderEditor(DataModule& data, Mode mode, const Opener& opener, QWid
     else
         loadCurrentOrder(false);
     lockControls();
-    // The window sees keys before its controls (Enter, Ctrl+S, Esc).
-    qApp->installEventFilter(this);
 }
 
-OrderEditor::~OrderEditor()
-{
-    qApp->removeEventFilter(this);
-}
+OrderEditor::~OrderEditor() = default;
 
 // ---------------------------------------------------------------------------------------------
 // opening
 
-bool OrderEditor::open(DataModule& data, Mode mode, const Opener& opener, QWidget* parent)
+bool OrderEditor::open(DataModule& data, Mode mode, EditorOpener& opener, QWidget* parent, Entry entry)
 {
-    OrderEditor editor(data, mode, opener, parent);
+    OrderEditor editor(data, mode, opener, entry, parent);
     WindowPlacement::place(&editor, WindowPlacement::Editor, parent);
     editor.exec();
     return editor.saves() > 0;
-}
-
-bool OrderEditor::openFromMainWindow(DataModule& data, Mode mode, MainWindow& window)
-{
-    Opener opener;
-    opener.orders = &window.orders();
-    opener.goodsLines = &window.goodsLines();
-    opener.pinDetails = [&window](const QString& code) { window.loadDetailsFor(code); };
-    opener.relinkDetails = [&window] { window.relinkDetails(); };
-    opener.refreshList = [&window](const QString& code) {
-        window.runListQuery();
-        window.orders().locate(QStringLiteral("F_code"), code);
-    };
-    // The main window's own print command, where the role may use it.
-    auto* print = window.findChild<QAction*>(QStringLiteral("Action305"));
-    if (print && print->isVisible())
-        opener.printDispatchSlip = [print] { print->trigger(); };
-    return open(data, mode, opener, &window);
-}
-
-bool OrderEditor::openFromPicker(DataModule& data, RecordSet& orders, RecordSet& goodsLines, QWidget* parent)
-{
-    Opener opener;
-    opener.orders = &orders;
-    opener.goodsLines = &goodsLines;
-    opener.picker = true;
-    opener.refreshList = [&orders](const QString& code) {
-        orders.requery();
-        orders.locate(QStringLiteral("F_code"), code);
-    };
-    return open(data, Mode::New, opener, parent);
 }
 
 void OrderEditor::setUpWidgets()
@@ -188,17 +156,19 @@ void OrderEditor::setUpWidgets()
             labels.at(i)->setText(names.at(i).trimmed() + QStringLiteral("："));
     }
 
-    connect(ui.Button1, &QPushButton::clicked, this, &OrderEditor::save);
-    connect(ui.Button2, &QPushButton::clicked, this, &QDialog::reject);
+    setUpEditor(ui.Button1, ui.Button2);
+    keys().addKey(Qt::CTRL | Qt::Key_A, [this] { m_ui->actADD->trigger(); });
+    keys().addKey(Qt::CTRL | Qt::Key_D, [this] { m_ui->actDEL->trigger(); });
+    keys().hookGrid(ui.DBGridEh1, [this](int key, Qt::KeyboardModifiers modifiers) { return gridKey(key, modifiers); });
     connect(ui.Button3, &QPushButton::clicked, this, [this] {
-        if (m_opener.printDispatchSlip)
-            m_opener.printDispatchSlip();
+        if (m_opener.mayPrint())
+            m_opener.print();
     });
     connect(ui.actADD, &QAction::triggered, this, &OrderEditor::addLine);
     connect(ui.actDEL, &QAction::triggered, this, &OrderEditor::deleteLine);
     connect(ui.btnBuyAddress, &QToolButton::clicked, this, &OrderEditor::pickBuyAddress);
-    connect(ui.btnAddPStype, &QToolButton::clicked, this, &OrderEditor::notYetAvailable);
-    connect(ui.btnAddFWtaidu, &QToolButton::clicked, this, &OrderEditor::notYetAvailable);
+    CodePickerDialog::attach(ui.btnAddPStype, ui.cbbPStype, m_data, CodePicker::deliveryCategory(), this);
+    CodePickerDialog::attach(ui.btnAddFWtaidu, ui.cbbFWtaidu, m_data, CodePicker::serviceAttitude(), this);
     connect(ui.cbbFWemp, &QComboBox::currentIndexChanged, this, &OrderEditor::installerChosen);
     connect(ui.cbPhoneYD, &QCheckBox::toggled, this, &OrderEditor::phoneAppointmentToggled);
     connect(ui.dtpSetupDate, &TickedDateEdit::edited, this, &OrderEditor::setupDateEdited);
@@ -210,10 +180,9 @@ void OrderEditor::setUpWidgets()
         if (!m_showing)
             m_buyDateEdited = true;
     });
-    connect(ui.nbFirst, &QToolButton::clicked, this, [this] { navigate(-2); });
-    connect(ui.nbPrior, &QToolButton::clicked, this, [this] { navigate(-1); });
-    connect(ui.nbNext, &QToolButton::clicked, this, [this] { navigate(1); });
-    connect(ui.nbLast, &QToolButton::clicked, this, [this] { navigate(2); });
+    m_navigator = new RecordNavigator({ui.nbFirst, ui.nbPrior, ui.nbNext, ui.nbLast}, this);
+    setNavigator(m_navigator);
+    connect(m_navigator, &RecordNavigator::moved, this, [this] { loadCurrentOrder(true); });
 }
 
 void OrderEditor::setUpGrid()
@@ -246,27 +215,15 @@ void OrderEditor::setUpGrid()
                               grid);
     grid->setItemDelegate(m_delegate);
     connect(m_delegate, &OrderLineDelegate::buttonClicked, this, &OrderEditor::openGoodsPicker);
+    setLinesGrid(grid);
     if (!m_lines)
         return;
     grid->setSourceModel(m_lines);
-    connect(m_lines, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                recomputeTotals(topLeft, bottomRight);
-                linesChanged();
-            });
+    LineTotals::keep(*m_lines, this);
+    connect(m_lines, &QAbstractItemModel::dataChanged, this, &OrderEditor::linesChanged);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_lines, signal, this, &OrderEditor::linesChanged);
     connect(m_lines, &QAbstractItemModel::modelReset, this, &OrderEditor::linesChanged);
-}
-
-void OrderEditor::fillCombo(QComboBox* combo, const QString& type)
-{
-    const SqlStatement source = CodeListSource::distinctNames(type);
-    const QStringList items = m_data.services().comboItems(source.sql, source.values);
-    combo->clear();
-    // The empty entry lets a choice be taken back.
-    combo->addItem(QString());
-    combo->addItems(items);
 }
 
 void OrderEditor::fillLists()
@@ -277,9 +234,13 @@ void OrderEditor::fillLists()
         {ui.cbbXSemp, "xsemp"},   {ui.cbbSetupPos, "setuppos"},   {ui.cbbFWtype, "fwType"},
         {ui.cbbPStype, "PStype"}, {ui.cbbFWtaidu, "fwtaidu"},
     };
+    // Filled once; the empty entry lets a choice be taken back.
+    CodeListCombo::Options options;
+    options.blankFirst = true;
+    options.refillOnFocus = false;
     m_showing = true;
     for (const auto& [combo, type] : lists)
-        fillCombo(combo, QLatin1String(type));
+        CodeListCombo::attach(combo, m_data, QLatin1String(type), options);
     m_showing = false;
     const SqlStatement brands = CodeListSource::names(QStringLiteral("pinpai"));
     QString error;
@@ -297,18 +258,12 @@ void OrderEditor::startNewOrder()
     if (code.isEmpty())
         m_data.messenger().error(DataServices::failureMessage());
     // A new order starts without goods lines, whatever another order stored under the code shown.
-    if (m_opener.pinDetails && !m_opener.picker) {
-        m_opener.pinDetails(QString());
-    } else if (m_lines) {
-        const SqlStatement lines = OrderLines::ofNewOrder();
-        m_lines->setUpdateTable(QStringLiteral("t_HPrec"));
-        m_data.services().openQuery(*m_lines, lines.sql, lines.values);
-    }
+    m_opener.pinLines(QString());
     setWindowTitle(newCaption());
     const QString firstType = m_ui->cbbFWtype->count() > 1 ? m_ui->cbbFWtype->itemText(1) : QString();
     m_orderId = 0;
     m_storedCode.clear();
-    m_loaded = OrderForm::newOrder(code, m_data.login().operatorName, QDate::currentDate(), firstType);
+    m_loaded = OrderForm::newOrder(code, m_data.login().operatorName, m_data.today(), firstType);
     showForm(m_loaded);
     m_stock.setAlreadyTaken(false);
     linesChanged();
@@ -317,7 +272,7 @@ void OrderEditor::startNewOrder()
 void OrderEditor::loadCurrentOrder(bool navigated)
 {
     setWindowTitle(editCaption());
-    RecordSet* orders = m_opener.orders;
+    RecordSet* orders = m_opener.records();
     if (!orders || orders->currentRow() < 0) {
         m_ui->Button1->setEnabled(false);
         return;
@@ -353,7 +308,6 @@ void OrderEditor::loadCurrentOrder(bool navigated)
     m_ui->Button1->setEnabled(refusal.isEmpty());
     if (navigated && !refusal.isEmpty())
         m_data.messenger().error(refusal);
-    updateNavigator();
 }
 
 void OrderEditor::setComboText(QComboBox* combo, const QString& stored)
@@ -382,7 +336,7 @@ void OrderEditor::setComboText(QComboBox* combo, const QString& stored)
 void OrderEditor::showForm(const OrderForm& form)
 {
     Ui::OrderEditor& ui = *m_ui;
-    const QDate today = QDate::currentDate();
+    const QDate today = m_data.today();
     m_showing = true;
     ui.edtcode->setText(form.code);
     ui.edtClient->setText(form.client);
@@ -521,10 +475,12 @@ void OrderEditor::lockControls()
                                    : static_cast<QWidget*>(ui.edtClient);
     first->setFocus();
 
-    const bool fromList = !m_opener.picker && m_opener.orders;
+    const bool fromList = m_entry == Entry::List && m_opener.records();
     ui.DBNavigator1->setVisible(m_mode != Mode::New && fromList);
-    ui.CheckBox1->setVisible(m_mode == Mode::New && !m_opener.picker);
-    ui.Button3->setVisible(m_mode != Mode::New && m_opener.printDispatchSlip);
+    if (fromList)
+        m_navigator->setRecords(m_opener.records());
+    ui.CheckBox1->setVisible(m_mode == Mode::New && m_entry == Entry::List);
+    ui.Button3->setVisible(m_mode != Mode::New && m_opener.mayPrint());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,7 +494,7 @@ void OrderEditor::save()
     OrderForm values = form();
     OrderSaver saver(m_data);
     const OrderSaver::Result result =
-        saver.save({m_mode, m_opener.picker, m_orderId, m_storedCode, m_rowVersion}, values, m_lines);
+        saver.save({m_mode, m_entry == Entry::Picker, m_orderId, m_storedCode, m_rowVersion}, values, m_lines);
     if (result.outcome == OrderSaver::Outcome::Refused) {
         if (result.focus == OrderForm::Field::GoodsLine && m_lines) {
             m_lines->setCurrentRow(result.line);
@@ -550,13 +506,12 @@ void OrderEditor::save()
     }
     if (result.outcome != OrderSaver::Outcome::Saved)
         return;
-    ++m_saves;
+    countSave();
     m_ui->edtcode->setText(result.code);
     m_ui->edtstatus->setText(values.status);
     m_ui->edtEditEmp->setText(values.editedBy);
-    if (m_opener.refreshList)
-        m_opener.refreshList(result.code);
-    if (m_mode == Mode::New && !m_opener.picker && m_ui->CheckBox1->isChecked()) {
+    m_opener.reload(QStringLiteral("F_code"), result.code);
+    if (m_mode == Mode::New && m_entry == Entry::List && m_ui->CheckBox1->isChecked()) {
         startNewOrder();
         m_ui->edtClient->setFocus();
         return;
@@ -603,16 +558,9 @@ void OrderEditor::focusField(OrderForm::Field field)
         target->setFocus();
 }
 
-void OrderEditor::done(int result)
+void OrderEditor::closing()
 {
-    if (result != QDialog::Accepted && m_lines) {
-        // Whatever was typed into the goods lines goes with the window.
-        m_ui->DBGridEh1->setFocus();
-        m_lines->cancelUpdates();
-    }
-    if (m_opener.relinkDetails)
-        m_opener.relinkDetails();
-    QDialog::done(result);
+    m_opener.relinkLines();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -637,19 +585,6 @@ void OrderEditor::linesChanged()
     if (!m_stock.refresh(m_data.db(), *m_lines, &error))
         qWarning("The stock of the goods lines could not be read: %s", qPrintable(error));
     m_ui->DBGridEh1->viewport()->update();
-}
-
-void OrderEditor::recomputeTotals(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    const int amount = m_lines->fieldIndex(kAmount);
-    const int price = m_lines->fieldIndex(QStringLiteral("F_price"));
-    const auto within = [&](int column) {
-        return column >= topLeft.column() && column <= bottomRight.column();
-    };
-    if (amount < 0 || price < 0 || !(within(amount) || within(price)))
-        return;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-        OrderLines::recomputeTotal(*m_lines, row);
 }
 
 void OrderEditor::addLine()
@@ -687,7 +622,9 @@ void OrderEditor::openGoodsPicker()
     if (!m_ui->DBGridEh1->isEditable() || !m_lines || !m_lines->isOpen())
         return;
     commitGridEdit();
-    GoodsPickerDialog::pick(m_data, *m_lines, this);
+    RecordSet* lines = m_lines;
+    GoodsPickerDialog::pick(m_data, [lines](const GoodsItem& goods) { OrderLines::appendGoods(*lines, goods); },
+                            this);
     m_ui->DBGridEh1->setFocus();
 }
 
@@ -708,27 +645,6 @@ void OrderEditor::lookUpTypedCode(int row)
         OrderLines::fillFromGoods(*m_lines, row, found->first(), m_ui->edtcode->text());
     else
         openGoodsPicker();
-}
-
-bool OrderEditor::gridEditorOpen() const
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus && m_ui->DBGridEh1->viewport()->isAncestorOf(focus);
-}
-
-bool OrderEditor::commitGridEdit()
-{
-    DataGrid* grid = m_ui->DBGridEh1;
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !grid->viewport()->isAncestorOf(editor))
-        return false;
-    while (editor->parentWidget() != grid->viewport())
-        editor = editor->parentWidget();
-    QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    grid->setFocus();
-    return true;
 }
 
 // Enter in the grid: the typed goods code is looked up, and the focus moves to the next cell
@@ -757,7 +673,7 @@ void OrderEditor::moveInGrid()
     DataGrid* grid = m_ui->DBGridEh1;
     const QModelIndex current = grid->currentIndex();
     if (!grid->isEditable() || !current.isValid()) {
-        focusNextChild();
+        keys().moveOn();
         return;
     }
     QHeaderView* header = grid->horizontalHeader();
@@ -776,7 +692,7 @@ void OrderEditor::moveInGrid()
         ++row;
         position = 0;
     }
-    focusNextChild();
+    keys().moveOn();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -796,7 +712,7 @@ void OrderEditor::phoneAppointmentToggled(bool checked)
 {
     if (m_showing || !checked)
         return;
-    m_ui->dtpSetupDate->setValue(std::nullopt, QDate::currentDate());
+    m_ui->dtpSetupDate->setValue(std::nullopt, m_data.today());
 }
 
 void OrderEditor::setupDateEdited()
@@ -813,100 +729,10 @@ void OrderEditor::pickBuyAddress()
         CodeTreeWindow::pick(m_data, TreeKind::PurchasePlace, m_ui->edtBuyAddress->text(), this));
 }
 
-void OrderEditor::notYetAvailable()
-{
-    m_data.messenger().info(QStringLiteral("此功能尚未提供"));
-}
-
 // ---------------------------------------------------------------------------------------------
 // record navigator
 
 bool OrderEditor::hasUnsavedChanges() const
 {
     return (m_lines && m_lines->hasPendingUpdates()) || form().trimmed() != m_loaded.trimmed();
-}
-
-void OrderEditor::navigate(int step)
-{
-    RecordSet* orders = m_opener.orders;
-    if (!orders || orders->rowCount() == 0)
-        return;
-    commitGridEdit();
-    if (hasUnsavedChanges() && !m_data.messenger().ask(discardChangesQuestion()))
-        return;
-    if (m_lines)
-        m_lines->cancelUpdates();
-    int row = orders->currentRow();
-    switch (step) {
-    case -2:
-        row = 0;
-        break;
-    case 2:
-        orders->fetchAll();
-        row = orders->rowCount() - 1;
-        break;
-    default:
-        row += step;
-        break;
-    }
-    if (row < 0 || (row >= orders->rowCount() && !orders->canFetchMore(QModelIndex())))
-        return;
-    orders->setCurrentRow(row);
-    loadCurrentOrder(true);
-}
-
-void OrderEditor::updateNavigator()
-{
-    RecordSet* orders = m_opener.orders;
-    const int row = orders ? orders->currentRow() : -1;
-    const bool more = orders && (row < orders->rowCount() - 1 || orders->canFetchMore(QModelIndex()));
-    m_ui->nbFirst->setEnabled(row > 0);
-    m_ui->nbPrior->setEnabled(row > 0);
-    m_ui->nbNext->setEnabled(more);
-    m_ui->nbLast->setEnabled(more);
-}
-
-// ---------------------------------------------------------------------------------------------
-// keyboard
-
-bool OrderEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || !isVisible())
-        return false;
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const int key = keyEvent->key();
-    const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
-    Ui::OrderEditor& ui = *m_ui;
-
-    if (modifiers == Qt::ControlModifier && key == Qt::Key_S) {
-        if (ui.Button1->isEnabled() && ui.Button1->isVisible())
-            save();
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && (key == Qt::Key_A || key == Qt::Key_D)) {
-        (key == Qt::Key_A ? ui.actADD : ui.actDEL)->trigger();
-        return true;
-    }
-    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        // Esc in a cell being edited takes back that cell only.
-        if (gridEditorOpen())
-            return false;
-        if (ui.Button2->isEnabled())
-            reject();
-        return true;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (widget == ui.DBGridEh1 || ui.DBGridEh1->isAncestorOf(widget))
-        return gridKey(key, modifiers);
-    if (modifiers != Qt::NoModifier)
-        return false;
-    // Multi-line text takes Enter as a new line.
-    if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget->parentWidget()))
-        return false;
-    focusNextChild();
-    return true;
 }

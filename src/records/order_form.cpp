@@ -1,5 +1,6 @@
 #include "records/order_form.h"
 
+#include "data/database.h"
 #include "data/row_version.h"
 #include "data/sql_value.h"
 #include "records/order_rules.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database.h"
+#include "data/sql_values.h"
 
 #include <QDate>
 #include <QString>
@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+
+class Database;
 
 // Every t_client column the customer order editor shows and writes, as the window holds it.
 // A date that is not set (its tick box cleared) is nullopt and is stored as the no-date value.

@@ -1,6 +1,7 @@
 #include "records/order_lines.h"
 
 #include "data/record_set.h"
+#include "data/line_totals.h"
 #include "goods/goods_item.h"
 
 namespace {
@@ -33,7 +34,7 @@ bool fillFromGoods(RecordSet& lines, int row, const GoodsItem& goods, const QStr
     const double amount = lines.value(row, QStringLiteral("F_amount")).toDouble();
     if (amount == 0 && !lines.setValue(row, QStringLiteral("F_amount"), 1.0))
         return false;
-    recomputeTotal(lines, row);
+    LineTotals::recompute(lines, row);
     return true;
 }
 
@@ -48,8 +49,13 @@ int appendGoods(RecordSet& lines, const GoodsItem& goods)
         lines.removeRow(row);
         return -1;
     }
-    recomputeTotal(lines, row);
+    LineTotals::recompute(lines, row);
     return row;
+}
+
+SqlStatement ofOrder(const QString& orderCode)
+{
+    return {QStringLiteral("SELECT * FROM t_HPrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
 }
 
 int firstEmptyLine(RecordSet& lines)
@@ -67,13 +73,6 @@ bool setOrderCode(RecordSet& lines, const QString& code)
             return false;
     }
     return true;
-}
-
-void recomputeTotal(RecordSet& lines, int row)
-{
-    const double total = lines.value(row, QStringLiteral("F_price")).toDouble() *
-                         lines.value(row, QStringLiteral("F_amount")).toDouble();
-    lines.setValue(row, QStringLiteral("F_totalprice"), total);
 }
 
 } // namespace OrderLines

@@ -14,6 +14,8 @@ namespace OrderLines {
 // The goods lines of an order not stored yet: none. A new order never reads lines by the code
 // it expects to take, since another workstation may store an order under that code first.
 SqlStatement ofNewOrder();
+// The lines of one order, in entry order.
+SqlStatement ofOrder(const QString& orderCode);
 
 // A line whose goods code was typed: the article's data and selling price, the order code,
 // and the amount 1 when none was given. The barcode stays as typed.
@@ -25,7 +27,5 @@ int appendGoods(RecordSet& lines, const GoodsItem& goods);
 int firstEmptyLine(RecordSet& lines);
 // Every line takes the order code (the one the save stores the order under).
 bool setOrderCode(RecordSet& lines, const QString& code);
-// 金额 = 单价 × 数量 of the row.
-void recomputeTotal(RecordSet& lines, int row);
 
 } // namespace OrderLines

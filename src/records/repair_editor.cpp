@@ -1,29 +1,30 @@
 #include "records/repair_editor.h"
 
-#include "app/main_window.h"
 #include "data/data_module.h"
 #include "data/grid_column.h"
+#include "data/line_totals.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
 #include "data/row_version.h"
 #include "data/sql_value.h"
-#include "records/code_list_source.h"
 #include "records/customer_order_picker.h"
+#include "records/editor_opener.h"
 #include "records/multi_choice.h"
 #include "records/multi_choice_dialog.h"
 #include "records/repair_customer.h"
 #include "records/repair_parts.h"
 #include "records/repair_saver.h"
+#include "reference/code_list_combo.h"
 #include "ui_repair_editor.h"
-#include "widgets/combo_items.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_services.h"
+#include "widgets/key_rules.h"
+#include "widgets/record_navigator.h"
 #include "widgets/window_placement.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 
 namespace {
 
@@ -80,12 +81,13 @@ QPair<int, bool> formatShape(const QString& format)
 
 } // namespace
 
-RepairEditor::RepairEditor(DataModule& data, Mode mode, const Opener& opener, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::RepairEditor>()), m_data(data), m_mode(mode),
-      m_opener(opener)
+RepairEditor::RepairEditor(DataModule& data, Mode mode, EditorOpener& opener, const Place& place,
+                           QWidget* parent)
+    : EditorDialog(data.messenger(), parent), m_ui(std::make_unique<Ui::RepairEditor>()), m_data(data),
+      m_mode(mode), m_opener(opener), m_place(place)
 {
     m_ui->setupUi(this);
-    setObjectName(opener.chooseOrder ? QStringLiteral("TfrmWXrecEdit1") : QStringLiteral("TfrmWXrecEdit"));
+    setObjectName(place.chooseOrder ? QStringLiteral("TfrmWXrecEdit1") : QStringLiteral("TfrmWXrecEdit"));
     setWindowTitle(caption());
     m_pickOrder = [this](const QString& current) { return CustomerOrderPicker::pick(m_data, current, this); };
     m_chooseInfo = [this](const QString& current) {
@@ -93,44 +95,20 @@ RepairEditor::RepairEditor(DataModule& data, Mode mode, const Opener& opener, QW
     };
     setUpWidgets();
     setUpGrid();
-    for (QComboBox* combo :
-         {m_ui->cbbFWtype, m_ui->cbbWXstatus, m_ui->cbbFWemp, m_ui->cbbHFemp, m_ui->cbbFWtaidu})
-        fillCombo(combo, combo->property("codeType").toString());
     if (m_mode == Mode::New)
         startNewRepair();
     else
         loadCurrentRepair();
-    // The window sees keys before its controls (Enter, Ctrl+S, Ctrl+A, Ctrl+D, Esc).
-    qApp->installEventFilter(this);
 }
 
-RepairEditor::~RepairEditor()
-{
-    qApp->removeEventFilter(this);
-}
+RepairEditor::~RepairEditor() = default;
 
-bool RepairEditor::open(DataModule& data, Mode mode, const Opener& opener, QWidget* parent)
+bool RepairEditor::open(DataModule& data, Mode mode, EditorOpener& opener, const Place& place, QWidget* parent)
 {
-    RepairEditor editor(data, mode, opener, parent);
+    RepairEditor editor(data, mode, opener, place, parent);
     WindowPlacement::place(&editor, WindowPlacement::Editor, parent);
     editor.exec();
     return editor.saves() > 0;
-}
-
-bool RepairEditor::openFromMainWindow(DataModule& data, Mode mode, MainWindow& window)
-{
-    Opener opener;
-    opener.repairs = &window.repairs();
-    opener.parts = &window.parts();
-    opener.loadPartsFor = [&window](const QString& code) { window.loadPartsFor(code); };
-    opener.relinkParts = [&window] { window.relinkParts(); };
-    opener.orderCode = window.orders().current(QStringLiteral("F_code")).toString();
-    opener.customerInfo = window.customerInfo();
-    // The main window's own print command, where the role may use it.
-    auto* print = window.findChild<QAction*>(QStringLiteral("Action306"));
-    if (print && print->isVisible())
-        opener.printSlip = [print] { print->trigger(); };
-    return open(data, mode, opener, &window);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,22 +117,25 @@ bool RepairEditor::openFromMainWindow(DataModule& data, Mode mode, MainWindow& w
 void RepairEditor::setUpWidgets()
 {
     Ui::RepairEditor& ui = *m_ui;
-    const bool choosing = m_opener.chooseOrder;
+    const bool choosing = m_place.chooseOrder;
     ui.mmoCustomer->setVisible(!choosing);
-    ui.mmoCustomer->setPlainText(m_opener.customerInfo);
+    ui.mmoCustomer->setPlainText(m_place.customerInfo);
     ui.pnlCustomerFields->setVisible(choosing);
     ui.CheckBox1->setVisible(m_mode == Mode::New);
     ui.CheckBox1->setChecked(false);
     ui.DBNavigator1->setVisible(m_mode == Mode::Edit);
-    ui.Button3->setVisible(bool(m_opener.printSlip));
+    ui.Button3->setVisible(m_opener.mayPrint());
     ui.btnADD->setDefaultAction(ui.actADD);
     ui.btnDEL->setDefaultAction(ui.actDEL);
 
-    ui.cbbFWtype->setProperty("codeType", kServiceTypes);
-    ui.cbbWXstatus->setProperty("codeType", kStates);
-    ui.cbbFWemp->setProperty("codeType", kServiceEmployees);
-    ui.cbbHFemp->setProperty("codeType", kVisitEmployees);
-    ui.cbbFWtaidu->setProperty("codeType", kAttitudes);
+    // The lists take their entries afresh each time they are entered.
+    const std::pair<QComboBox*, QString> lists[] = {{ui.cbbFWtype, kServiceTypes},
+                                                    {ui.cbbWXstatus, kStates},
+                                                    {ui.cbbFWemp, kServiceEmployees},
+                                                    {ui.cbbHFemp, kVisitEmployees},
+                                                    {ui.cbbFWtaidu, kAttitudes}};
+    for (const auto& [combo, type] : lists)
+        CodeListCombo::attach(combo, m_data, type);
 
     const auto [decimals, grouped] = formatShape(m_data.login().moneyFormat);
     for (QDoubleSpinBox* money : {ui.ceFWtotalPrice, ui.cePJtotalPrice, ui.ceSFtotalPrice, ui.ceXZprice}) {
@@ -167,12 +148,10 @@ void RepairEditor::setUpWidgets()
         date->setSpecialValueText(QStringLiteral(" "));
     }
 
-    connect(ui.Button1, &QPushButton::clicked, this, &RepairEditor::save);
-    connect(ui.Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui.Button3, &QPushButton::clicked, this, [this] {
-        if (m_opener.printSlip)
-            m_opener.printSlip();
-    });
+    setUpEditor(ui.Button1, ui.Button2);
+    keys().addKey(Qt::CTRL | Qt::Key_A, [this] { m_ui->actADD->trigger(); });
+    keys().addKey(Qt::CTRL | Qt::Key_D, [this] { m_ui->actDEL->trigger(); });
+    connect(ui.Button3, &QPushButton::clicked, this, &RepairEditor::printSlip);
     connect(ui.actADD, &QAction::triggered, this, &RepairEditor::addLine);
     connect(ui.actDEL, &QAction::triggered, this, &RepairEditor::deleteLine);
     connect(ui.btnClient, &QToolButton::clicked, this, &RepairEditor::chooseOrder);
@@ -182,16 +161,22 @@ void RepairEditor::setUpWidgets()
         if (!m_showing)
             m_ui->edtXZemp->setText(m_data.login().operatorName);
     });
-    connect(ui.nbFirst, &QToolButton::clicked, this, [this] { navigate(-2); });
-    connect(ui.nbPrior, &QToolButton::clicked, this, [this] { navigate(-1); });
-    connect(ui.nbNext, &QToolButton::clicked, this, [this] { navigate(1); });
-    connect(ui.nbLast, &QToolButton::clicked, this, [this] { navigate(2); });
+    // Leaving the fee posts the parts line being edited and shows the charges again.
+    ui.ceFWtotalPrice->installEventFilter(this);
+    for (QWidget* inner : ui.ceFWtotalPrice->findChildren<QWidget*>())
+        inner->installEventFilter(this);
+
+    m_navigator = new RecordNavigator({ui.nbFirst, ui.nbPrior, ui.nbNext, ui.nbLast}, this);
+    setNavigator(m_navigator);
+    if (m_mode == Mode::Edit)
+        m_navigator->setRecords(m_opener.records());
+    connect(m_navigator, &RecordNavigator::moved, this, &RepairEditor::loadCurrentRepair);
 }
 
 void RepairEditor::setUpGrid()
 {
     DataGrid* grid = m_ui->DBGridEh1;
-    grid->setColumns(partColumns(m_opener.chooseOrder));
+    grid->setColumns(partColumns(m_place.chooseOrder));
     DataGridServices::setGridFormats(*grid, m_data.login(), 1);
     grid->setTitleSorting(false);
     grid->setEditable(true);
@@ -210,7 +195,8 @@ void RepairEditor::setUpGrid()
                                               &error))
         m_data.messenger().error(DataServices::openFailureMessage());
 
-    RecordSet* parts = m_opener.parts;
+    setLinesGrid(grid);
+    RecordSet* parts = m_opener.lines();
     if (!parts)
         return;
     grid->setSourceModel(parts);
@@ -218,18 +204,6 @@ void RepairEditor::setUpGrid()
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(parts, signal, this, [this] { showPartsCharge(); });
     connect(parts, &QAbstractItemModel::modelReset, this, [this] { showPartsCharge(); });
-}
-
-void RepairEditor::fillCombo(QComboBox* combo, const QString& type)
-{
-    const QString text = combo->currentText();
-    const SqlStatement names = CodeListSource::distinctNames(type);
-    const bool showing = m_showing;
-    m_showing = true;
-    ComboItems::fill(combo, m_data.services().comboItems(names.sql, names.values));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-    m_showing = showing;
 }
 
 void RepairEditor::setComboText(QComboBox* combo, const QString& stored)
@@ -247,38 +221,36 @@ void RepairEditor::startNewRepair()
     const auto code = m_data.services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth, &error);
     if (!code)
         m_data.messenger().error(DataServices::failureMessage());
-    m_orderCode = m_opener.chooseOrder ? QString() : m_opener.orderCode;
+    m_orderCode = m_place.chooseOrder ? QString() : m_place.orderCode;
     m_repairId = 0;
-    if (m_opener.chooseOrder)
+    if (m_place.chooseOrder)
         showCustomer(QString());
-    const RepairForm form = RepairForm::newRepair(m_orderCode, code.value_or(QString()), QDate::currentDate(),
+    const RepairForm form = RepairForm::newRepair(m_orderCode, code.value_or(QString()), m_data.today(),
                                                   m_data.login().operatorName);
     // A new repair starts without parts lines, whatever another repair stored under the code shown.
-    if (m_opener.loadPartsFor)
-        m_opener.loadPartsFor(QString());
+    m_opener.pinLines(QString());
     showForm(form);
     m_loaded = this->form();
 }
 
 void RepairEditor::loadCurrentRepair()
 {
-    RecordSet* repairs = m_opener.repairs;
+    RecordSet* repairs = m_opener.records();
     if (!repairs || repairs->currentRow() < 0)
         return;
     const RepairForm form =
         RepairForm::fromRow([repairs](const QString& column) { return repairs->current(column); });
     m_repairId = repairs->current(QStringLiteral("F_ID")).toLongLong();
     m_rowVersion = repairs->current(RowVersion::column()).toLongLong();
-    if (m_opener.chooseOrder) {
+    if (m_place.chooseOrder) {
         m_orderCode = form.orderCode;
         showCustomerFields(
             RepairCustomer::fromRow([repairs](const QString& column) { return repairs->current(column); }));
     } else {
-        m_orderCode = m_opener.orderCode;
+        m_orderCode = m_place.orderCode;
     }
     showForm(form);
     m_loaded = this->form();
-    updateNavigator();
 }
 
 void RepairEditor::showForm(const RepairForm& form)
@@ -392,13 +364,13 @@ RepairForm RepairEditor::form() const
 
 void RepairEditor::partsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
-    RecordSet* parts = m_opener.parts;
+    RecordSet* parts = m_opener.lines();
     if (!parts)
         return;
     // 金额 = 单价 × 数量 (the opener may keep it too; the same value is not written twice).
-    if (RepairParts::touchesAmount(*parts, topLeft.column(), bottomRight.column())) {
+    if (LineTotals::touches(*parts, topLeft.column(), bottomRight.column())) {
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-            RepairParts::recomputeAmount(*parts, row);
+            LineTotals::recompute(*parts, row);
     }
     const int total = parts->fieldIndex(kTotal);
     if (total >= topLeft.column() && total <= bottomRight.column())
@@ -407,8 +379,8 @@ void RepairEditor::partsChanged(const QModelIndex& topLeft, const QModelIndex& b
 
 void RepairEditor::showPartsCharge()
 {
-    RecordSet* parts = m_opener.parts;
-    m_partsCharge = parts && parts->isOpen() ? RepairParts::amountSum(*parts) : 0.0;
+    RecordSet* parts = m_opener.lines();
+    m_partsCharge = parts && parts->isOpen() ? LineTotals::sum(*parts) : 0.0;
     const bool showing = m_showing;
     m_showing = true;
     m_ui->cePJtotalPrice->setValue(m_partsCharge);
@@ -424,7 +396,7 @@ void RepairEditor::showTotal()
 void RepairEditor::feeEntered()
 {
     commitGridEdit();
-    RecordSet* parts = m_opener.parts;
+    RecordSet* parts = m_opener.lines();
     if (parts && parts->isOpen() && parts->rowCount() > 0)
         showPartsCharge();
 }
@@ -437,38 +409,30 @@ void RepairEditor::save()
     commitGridEdit();
     RepairSaver::Context context;
     context.mode = m_mode;
-    context.serviceTypeRequired = m_opener.chooseOrder;
+    context.serviceTypeRequired = m_place.chooseOrder;
     context.repairId = m_repairId;
     context.rowVersion = m_rowVersion;
     RepairForm values = form();
     RepairSaver saver(m_data);
-    const RepairSaver::Result result = saver.save(context, values, m_opener.parts);
+    const RepairSaver::Result result = saver.save(context, values, m_opener.lines());
     if (result.outcome == RepairSaver::Outcome::Refused) {
         if (result.focus == RepairSaver::Field::RepairCode)
             m_ui->edtWXcode->setFocus();
         else if (result.focus == RepairSaver::Field::ServiceType)
             m_ui->cbbFWtype->setFocus();
-        else if (result.focus == RepairSaver::Field::PartsLine && m_opener.parts) {
-            m_opener.parts->setCurrentRow(result.line);
+        else if (result.focus == RepairSaver::Field::PartsLine && m_opener.lines()) {
+            m_opener.lines()->setCurrentRow(result.line);
             m_ui->DBGridEh1->setFocus();
         }
         return;
     }
     if (result.outcome != RepairSaver::Outcome::Saved)
         return;
-    ++m_saves;
+    countSave();
 
     // The opener's list shows the repair just written.
-    if (m_opener.refreshList) {
-        m_opener.refreshList(result.id);
-    } else if (RecordSet* repairs = m_opener.repairs) {
-        if (!repairs->requery())
-            m_data.messenger().error(DataServices::openFailureMessage());
-        else if (!repairs->locate(QStringLiteral("F_ID"), result.id) && repairs->fetchAll())
-            repairs->setCurrentRow(repairs->rowCount() - 1);
-    }
-    if (m_opener.relinkParts)
-        m_opener.relinkParts();
+    m_opener.reload(QStringLiteral("F_ID"), result.id);
+    m_opener.relinkLines();
 
     if (m_mode == Mode::New && m_ui->CheckBox1->isChecked()) {
         startNewRepair();
@@ -478,16 +442,27 @@ void RepairEditor::save()
     accept();
 }
 
-void RepairEditor::done(int result)
+void RepairEditor::printSlip()
 {
-    if (result != QDialog::Accepted && m_opener.parts) {
-        // Whatever was typed into the parts lines goes with the window.
-        commitGridEdit();
-        m_opener.parts->cancelUpdates();
+    if (!m_opener.mayPrint())
+        return;
+    commitGridEdit();
+    if (m_repairId == 0 || hasUnsavedChanges()) {
+        m_data.messenger().info(saveBeforePrintMessage());
+        return;
     }
-    if (m_opener.relinkParts)
-        m_opener.relinkParts();
-    QDialog::done(result);
+    // The opener prints its list's current repair: stand it on the one shown here.
+    RecordSet* repairs = m_opener.records();
+    if (!repairs || !repairs->locate(QStringLiteral("F_ID"), m_repairId)) {
+        m_data.messenger().error(DataServices::openFailureMessage());
+        return;
+    }
+    m_opener.print();
+}
+
+void RepairEditor::closing()
+{
+    m_opener.relinkLines();
 }
 
 void RepairEditor::chooseOrder()
@@ -506,7 +481,7 @@ void RepairEditor::chooseInfo()
 
 void RepairEditor::addLine()
 {
-    RecordSet* parts = m_opener.parts;
+    RecordSet* parts = m_opener.lines();
     if (!parts || !parts->isOpen())
         return;
     commitGridEdit();
@@ -521,7 +496,7 @@ void RepairEditor::addLine()
 
 void RepairEditor::deleteLine()
 {
-    RecordSet* parts = m_opener.parts;
+    RecordSet* parts = m_opener.lines();
     if (!parts || !parts->isOpen() || parts->rowCount() == 0)
         return;
     commitGridEdit();
@@ -535,134 +510,19 @@ void RepairEditor::deleteLine()
     parts->removeRow(row);
 }
 
-bool RepairEditor::gridEditorOpen() const
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus && m_ui->DBGridEh1->viewport()->isAncestorOf(focus);
-}
-
-bool RepairEditor::commitGridEdit()
-{
-    DataGrid* grid = m_ui->DBGridEh1;
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !grid->viewport()->isAncestorOf(editor))
-        return false;
-    while (editor->parentWidget() != grid->viewport())
-        editor = editor->parentWidget();
-    QMetaObject::invokeMethod(grid, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // record navigator
 
 bool RepairEditor::hasUnsavedChanges() const
 {
-    return (m_opener.parts && m_opener.parts->hasPendingUpdates()) || form().trimmed() != m_loaded.trimmed();
+    RecordSet* parts = m_opener.lines();
+    return (parts && parts->hasPendingUpdates()) || form().trimmed() != m_loaded.trimmed();
 }
-
-void RepairEditor::navigate(int step)
-{
-    RecordSet* repairs = m_opener.repairs;
-    if (!repairs || repairs->rowCount() == 0)
-        return;
-    commitGridEdit();
-    if (hasUnsavedChanges() && !m_data.messenger().ask(discardChangesQuestion()))
-        return;
-    if (m_opener.parts)
-        m_opener.parts->cancelUpdates();
-    int row = repairs->currentRow();
-    switch (step) {
-    case -2:
-        row = 0;
-        break;
-    case 2:
-        repairs->fetchAll();
-        row = repairs->rowCount() - 1;
-        break;
-    default:
-        row += step;
-        break;
-    }
-    if (row < 0 || (row >= repairs->rowCount() && !repairs->canFetchMore(QModelIndex())))
-        return;
-    repairs->setCurrentRow(row);
-    loadCurrentRepair();
-}
-
-void RepairEditor::updateNavigator()
-{
-    RecordSet* repairs = m_opener.repairs;
-    const int row = repairs ? repairs->currentRow() : -1;
-    const bool more =
-        repairs && row >= 0 && (row < repairs->rowCount() - 1 || repairs->canFetchMore(QModelIndex()));
-    m_ui->nbFirst->setEnabled(row > 0);
-    m_ui->nbPrior->setEnabled(row > 0);
-    m_ui->nbNext->setEnabled(more);
-    m_ui->nbLast->setEnabled(more);
-}
-
-// ---------------------------------------------------------------------------------------------
-// keys
 
 bool RepairEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || !isVisible())
-        return false;
-    Ui::RepairEditor& ui = *m_ui;
-
-    if (event->type() == QEvent::FocusIn) {
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            return false;
-        // The lists take their entries afresh each time they are entered.
-        auto* combo = qobject_cast<QComboBox*>(widget);
-        if (!combo)
-            combo = qobject_cast<QComboBox*>(widget->parentWidget());
-        if (combo && combo->property("codeType").isValid())
-            fillCombo(combo, combo->property("codeType").toString());
-        else if (widget == ui.ceFWtotalPrice || ui.ceFWtotalPrice->isAncestorOf(widget))
-            feeEntered();
-        return false;
-    }
-
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const int key = keyEvent->key();
-    const Qt::KeyboardModifiers modifiers = keyEvent->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier && key == Qt::Key_S) {
-        if (ui.Button1->isEnabled())
-            save();
-        return true;
-    }
-    if (modifiers == Qt::ControlModifier && (key == Qt::Key_A || key == Qt::Key_D)) {
-        (key == Qt::Key_A ? ui.actADD : ui.actDEL)->trigger();
-        return true;
-    }
-    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        // Esc in a cell being edited takes back that cell only.
-        if (gridEditorOpen())
-            return false;
-        if (ui.Button2->isEnabled())
-            reject();
-        return true;
-    }
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || modifiers != Qt::NoModifier)
-        return false;
-    // The grid takes Enter for its cells, memos for a new line, an open list for its choice.
-    if (widget == ui.DBGridEh1 || ui.DBGridEh1->isAncestorOf(widget))
-        return false;
-    if (qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget->parentWidget()))
-        return false;
-    if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget() ? widget->parentWidget() : widget);
-        combo && combo->view()->isVisible())
-        return false;
-    if (qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QRadioButton*>(widget) &&
-        !qobject_cast<QCheckBox*>(widget))
-        return false;
-    focusNextChild();
-    return true;
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        feeEntered();
+    return EditorDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database.h"
+#include "data/sql_values.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "data/record_set.h"
 #include "data/sql_condition.h"
 #include "data/value_list.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 
 #include <utility>
 #include <vector>
@@ -121,6 +121,11 @@ SqlCondition RepairListQuery::condition(const RepairListFilter& filter, const Di
             where.add(type.restriction, {*filter.listValue});
     }
     return where;
+}
+
+SqlStatement RepairListQuery::ofOrder(const QString& orderCode)
+{
+    return {QStringLiteral("SELECT * FROM t_WXrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
 }
 
 SqlStatement RepairListQuery::list(const RepairListFilter& filter, const Dialect& dialect)

@@ -45,6 +45,8 @@ public:
     static SqlCondition condition(const RepairListFilter& filter, const Dialect& dialect);
     // Every column of v_WXrec for the repairs the filter lets through, by report date.
     static SqlStatement list(const RepairListFilter& filter, const Dialect& dialect);
+    // The repairs of one customer order (t_WXrec), in entry order: the order's repair tab.
+    static SqlStatement ofOrder(const QString& orderCode);
     // The count of the repairs and the sums of the columns (money columns of v_WXrec only;
     // others are left out).
     static SqlStatement summary(const RepairListFilter& filter, const Dialect& dialect,

@@ -1,13 +1,13 @@
 #include "records/repair_manager_window.h"
 
-#include "app/main_window_icons.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
+#include "data/detail_link.h"
 #include "data/grid_layout_seed.h"
+#include "data/line_totals.h"
 #include "data/messenger.h"
 #include "data/number_format.h"
 #include "data/sql_value.h"
-#include "print/field_chooser_dialog.h"
 #include "print/gui_report_viewer.h"
 #include "print/report.h"
 #include "print/report_request.h"
@@ -21,28 +21,35 @@
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
 #include "widgets/data_grid_services.h"
+#include "widgets/icons.h"
+#include "widgets/key_rules.h"
+#include "widgets/record_navigator.h"
+#include "widgets/status_colours.h"
+#include "widgets/status_panels.h"
+#include "widgets/value_list_panel.h"
 #include "widgets/window_placement.h"
-#include "widgets/value_list_table.h"
 
 #include <QButtonGroup>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
-
-namespace {
-
-const QColor kInServiceText(0, 0, 230);
-const QColor kServedText(200, 0, 0);
-
-} // namespace
 
 RepairManagerWindow::RepairManagerWindow(DataModule& data, QWidget* parent, const QDate& today)
     : QDialog(parent), m_ui(std::make_unique<Ui::RepairManagerWindow>()), m_data(data), m_today(today)
 {
     m_ui->setupUi(this);
     m_parts.setUpdateTable(QStringLiteral("t_PJdetail"));
+    LineTotals::keep(m_parts, this);
+    m_partsLink = new DetailLink(m_list, QStringLiteral("F_WXcode"), this);
+    m_partsLink->setOpen([this](const QString& code) {
+        const SqlStatement parts = RepairParts::ofRepair(code);
+        m_data.services().openQuery(m_parts, parts.sql, parts.values);
+    });
+    m_partsLink->setClose([this] { m_parts.close(); });
+    m_partsLink->setOpenNew([this] {
+        const SqlStatement parts = RepairParts::ofNewRepair();
+        m_data.services().openQuery(m_parts, parts.sql, parts.values);
+    });
     m_report = std::make_unique<Report>();
     m_guiViewer = std::make_unique<GuiReportViewer>(data.messenger(), this);
     setReportViewer(*m_guiViewer);
@@ -60,7 +67,7 @@ RepairManagerWindow::~RepairManagerWindow()
 
 void RepairManagerWindow::open(DataModule& data, QWidget* parent)
 {
-    RepairManagerWindow window(data, parent);
+    RepairManagerWindow window(data, parent, data.today());
     WindowPlacement::place(&window, WindowPlacement::Large, parent);
     window.start();
     window.exec();
@@ -87,7 +94,6 @@ void RepairManagerWindow::setUpWidgets()
     for (const RepairListQuery::SearchType& type : RepairListQuery::searchTypes())
         ui.ComboBox1->addItem(type.caption);
     ui.ComboBox1->setCurrentIndex(-1);
-    ui.cbbListType->addItems(RepairListQuery::listTypeCaptions());
 
     auto* statusGroup = new QButtonGroup(this);
     statusGroup->setObjectName(QStringLiteral("statusGroup"));
@@ -100,17 +106,16 @@ void RepairManagerWindow::setUpWidgets()
             runQuery();
     });
 
-    QTableWidget* values = ui.vleList;
-    values->setHorizontalHeaderLabels({QStringLiteral("序号"), RepairListQuery::listTypes().first().caption});
-    values->verticalHeader()->hide();
-    values->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    values->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    values->horizontalHeader()->setStretchLastSection(true);
-    values->setColumnWidth(0, 44);
-    values->setSelectionBehavior(QAbstractItemView::SelectRows);
-    values->setSelectionMode(QAbstractItemView::SingleSelection);
-    values->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    values->setAlternatingRowColors(true);
+    m_values = new ValueListPanel(ui.vleList, ui.cbbListType, ui.Button4, this);
+    m_values->setTypes(RepairListQuery::listTypeCaptions(), RepairListQuery::listTypeCaptions());
+    m_values->setSource([this](int listType) {
+        QString error;
+        const auto found = RepairListQuery::values(m_data.db(), listType, &error);
+        if (!found)
+            m_data.messenger().error(DataServices::failureMessage());
+        return found;
+    });
+    connect(m_values, &ValueListPanel::chosen, this, &RepairManagerWindow::runQuery);
     ui.splitMain->setStretchFactor(0, 0);
     ui.splitMain->setStretchFactor(1, 1);
     ui.splitMain->setSizes({200, 1000});
@@ -121,39 +126,26 @@ void RepairManagerWindow::setUpWidgets()
     ui.tbPrior->setIcon(look->standardIcon(QStyle::SP_MediaSeekBackward));
     ui.tbNext->setIcon(look->standardIcon(QStyle::SP_MediaSeekForward));
     ui.tbLast->setIcon(look->standardIcon(QStyle::SP_MediaSkipForward));
-    using Icon = MainWindowIcons::Kind;
-    ui.tbAdd->setIcon(MainWindowIcons::icon(Icon::Add));
-    ui.tbEdit->setIcon(MainWindowIcons::icon(Icon::Edit));
-    ui.tbDel->setIcon(MainWindowIcons::icon(Icon::Delete));
-    ui.tbPrint->setIcon(MainWindowIcons::icon(Icon::Print));
-    ui.tbSet->setIcon(MainWindowIcons::icon(Icon::PrintSetup));
-    ui.tbExport->setIcon(MainWindowIcons::icon(Icon::Export));
-    ui.tbExit->setIcon(MainWindowIcons::icon(Icon::Close));
-    ui.btnQuery->setIcon(MainWindowIcons::icon(Icon::Find));
-    ui.Button4->setIcon(MainWindowIcons::icon(Icon::Refresh));
+    using Icon = Icons::Kind;
+    ui.tbAdd->setIcon(Icons::icon(Icon::Add));
+    ui.tbEdit->setIcon(Icons::icon(Icon::Edit));
+    ui.tbDel->setIcon(Icons::icon(Icon::Delete));
+    ui.tbPrint->setIcon(Icons::icon(Icon::Print));
+    ui.tbSet->setIcon(Icons::icon(Icon::PrintSetup));
+    ui.tbExport->setIcon(Icons::icon(Icon::Export));
+    ui.tbExit->setIcon(Icons::icon(Icon::Close));
+    ui.btnQuery->setIcon(Icons::icon(Icon::Find));
+    ui.Button4->setIcon(Icons::icon(Icon::Refresh));
 
-    auto panel = [this](const QString& name, const QString& text, int minimumWidth) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(name);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setMinimumWidth(minimumWidth);
-        label->setContentsMargins(4, 0, 4, 0);
-        return label;
-    };
-    m_countPanel = panel(QStringLiteral("pnlCount"), QStringLiteral("记录数：0"), 140);
-    m_companyPanel = panel(QStringLiteral("pnlCompany"), QString(), 0);
+    StatusPanels::add(ui.StatusBar1, QStringLiteral("pnlCaption"), QStringLiteral(" 售后维修"), 90);
+    m_countPanel = StatusPanels::add(ui.StatusBar1, QStringLiteral("pnlCount"), QStringLiteral("记录数：0"), 140);
+    m_companyPanel = StatusPanels::add(ui.StatusBar1, QStringLiteral("pnlCompany"), QString(), 0, 1);
     m_companyPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ui.StatusBar1->addWidget(panel(QStringLiteral("pnlCaption"), QStringLiteral(" 售后维修"), 90));
-    ui.StatusBar1->addWidget(m_countPanel);
-    ui.StatusBar1->addWidget(m_companyPanel, 1);
 
-    // Enter moves on through the filters, as Tab does.
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             ui.ComboBox1, ui.Edit1, ui.dtpFromDate, ui.dtpToDate, ui.chkFromDate1, ui.dtpFromDate1,
-             ui.chkToDate1, ui.dtpToDate1, ui.cbbListType, ui.rbNotServed, ui.rbInService, ui.rbServed,
-             ui.rbAll})
-        widget->installEventFilter(this);
+    // Enter moves on through the filters, as Tab does; the lists keep it.
+    auto* keys = new KeyRules(this);
+    keys->leaveEnterTo(ui.DBGridEh1);
+    keys->leaveEnterTo(ui.vleList);
 }
 
 void RepairManagerWindow::setUpGrid()
@@ -162,34 +154,11 @@ void RepairManagerWindow::setUpGrid()
     grid->setColumns(GridLayoutSeed::designedColumns(layoutKey()));
     grid->setSourceModel(&m_list);
     grid->setAlternatingRowColors(false);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid->setRowColourRule([this](int row) {
-        const int flag = m_list.value(row, QStringLiteral("F_WXflag")).toInt();
-        if (flag == 1)
-            return DataGrid::RowColours{kInServiceText, palette().color(QPalette::ToolTipBase)};
-        if (flag == 2)
-            return DataGrid::RowColours{kServedText, palette().color(QPalette::Button)};
-        return DataGrid::RowColours{};
+    StatusColours::apply(*grid, [this](int row) {
+        return StatusColours::ofFlag(m_list.value(row, QStringLiteral("F_WXflag")).toInt());
     });
-
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* chooseFields = menu->addAction(QStringLiteral("显示字段列表"));
-    chooseFields->setObjectName(QStringLiteral("actChooseFields"));
-    QAction* saveLayout = menu->addAction(QStringLiteral("保存当前设置"));
-    saveLayout->setObjectName(QStringLiteral("actSaveLayout"));
-    connect(chooseFields, &QAction::triggered, this,
-            [this] { FieldChooserDialog::chooseGridFields(*m_ui->DBGridEh1, this); });
-    connect(saveLayout, &QAction::triggered, this, [this] {
-        DataGridServices::confirmAndSaveLayout(*m_ui->DBGridEh1, m_data.db(), m_data.messenger(),
-                                               layoutKey());
-    });
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint& at) { menu->exec(m_ui->DBGridEh1->viewport()->mapToGlobal(at)); });
+    grid->useStandardMenu(layoutKey(), m_data.db(), m_data.messenger())->setObjectName(QStringLiteral("PopupMenu1"));
     connect(grid, &QAbstractItemView::doubleClicked, this, &RepairManagerWindow::editCurrent);
-
-    connect(&m_list, &RecordSet::currentRowChanged, this, &RepairManagerWindow::repairRowChanged);
-    connect(&m_parts, &RecordSet::dataChanged, this, &RepairManagerWindow::partsChanged);
 }
 
 void RepairManagerWindow::setUpCommands()
@@ -198,10 +167,8 @@ void RepairManagerWindow::setUpCommands()
     connect(ui.tbAdd, &QToolButton::clicked, this, [this] { openEditor(RepairEditMode::New); });
     connect(ui.tbEdit, &QToolButton::clicked, this, &RepairManagerWindow::editCurrent);
     connect(ui.tbDel, &QToolButton::clicked, this, &RepairManagerWindow::deleteCurrent);
-    connect(ui.tbFirst, &QToolButton::clicked, this, [this] { move(-2); });
-    connect(ui.tbPrior, &QToolButton::clicked, this, [this] { move(-1); });
-    connect(ui.tbNext, &QToolButton::clicked, this, [this] { move(1); });
-    connect(ui.tbLast, &QToolButton::clicked, this, [this] { move(2); });
+    m_navigator = new RecordNavigator({ui.tbFirst, ui.tbPrior, ui.tbNext, ui.tbLast}, this);
+    m_navigator->setRecords(&m_list);
     connect(ui.tbExport, &QToolButton::clicked, this, [this] {
         if (m_list.isOpen())
             DataGridExport::exportToExcel(*m_ui->DBGridEh1, exportTitle(), m_data.messenger(), this);
@@ -264,13 +231,6 @@ void RepairManagerWindow::setUpCommands()
         m_ui->pnlList->setVisible(shown);
         m_ui->SpeedButton1->setText(shown ? QStringLiteral("◀") : QStringLiteral("▶"));
     });
-    connect(ui.cbbListType, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_started)
-            fillValueList(index);
-    });
-    connect(ui.Button4, &QPushButton::clicked, this,
-            [this] { fillValueList(m_ui->cbbListType->currentIndex()); });
-    connect(ui.vleList, &QTableWidget::currentCellChanged, this, &RepairManagerWindow::valueListRowChanged);
 }
 
 void RepairManagerWindow::start()
@@ -309,7 +269,7 @@ void RepairManagerWindow::start()
     }
     m_companyPanel->setText(CompanyInfoStore::statusCaption(m_data.services()));
     m_started = true;
-    fillValueList(0);
+    m_values->start();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,10 +293,8 @@ RepairListFilter RepairManagerWindow::filter() const
         filter.status = RepairListFilter::Status::Served;
     else if (ui.rbAll->isChecked())
         filter.status = RepairListFilter::Status::All;
-    filter.listType = ui.cbbListType->currentIndex();
-    const int row = ui.vleList->currentRow();
-    if (row > 0 && ui.vleList->item(row, 1))
-        filter.listValue = ui.vleList->item(row, 1)->text();
+    filter.listType = m_values->listType();
+    filter.listValue = m_values->chosenValue();
     return filter;
 }
 
@@ -355,7 +313,7 @@ void RepairManagerWindow::runQuery()
     if (!m_list.isOpen())
         showSummary({});
     relinkParts();
-    updateNavigation();
+    m_navigator->update();
 }
 
 void RepairManagerWindow::showSummary(const RepairListQuery::Summary& summary)
@@ -375,30 +333,7 @@ void RepairManagerWindow::showSummary(const RepairListQuery::Summary& summary)
 
 void RepairManagerWindow::fillValueList(int listType)
 {
-    QTableWidget* values = m_ui->vleList;
-    m_fillingValueList = true;
-    ValueListTable::reset(values);
-    m_fillingValueList = false;
-    runQuery();
-
-    if (listType >= 0 && listType < RepairListQuery::listTypes().size())
-        values->setHorizontalHeaderItem(
-            1, new QTableWidgetItem(RepairListQuery::listTypes().at(listType).caption));
-    QString error;
-    const auto found = RepairListQuery::values(m_data.db(), listType, &error);
-    if (!found) {
-        m_data.messenger().error(DataServices::failureMessage());
-        return;
-    }
-    m_fillingValueList = true;
-    ValueListTable::append(values, *found);
-    m_fillingValueList = false;
-}
-
-void RepairManagerWindow::valueListRowChanged()
-{
-    if (!m_fillingValueList)
-        runQuery();
+    m_values->fill(listType);
 }
 
 void RepairManagerWindow::searchTypeChanged()
@@ -410,78 +345,20 @@ void RepairManagerWindow::searchTypeChanged()
     runQuery();
 }
 
-// The moves are offered where they lead somewhere.
-void RepairManagerWindow::updateNavigation()
-{
-    const int row = m_list.isOpen() ? m_list.currentRow() : -1;
-    const bool more = row >= 0 && (row < m_list.rowCount() - 1 || m_list.canFetchMore(QModelIndex()));
-    m_ui->tbFirst->setEnabled(row > 0);
-    m_ui->tbPrior->setEnabled(row > 0);
-    m_ui->tbNext->setEnabled(more);
-    m_ui->tbLast->setEnabled(more);
-}
-
-void RepairManagerWindow::move(int step)
-{
-    if (listEmpty())
-        return;
-    int row = m_list.currentRow();
-    switch (step) {
-    case -2:
-        row = 0;
-        break;
-    case 2:
-        m_list.fetchAll();
-        row = m_list.rowCount() - 1;
-        break;
-    default:
-        row += step;
-        if (row >= m_list.rowCount() && m_list.canFetchMore(QModelIndex()))
-            m_list.fetchMore(QModelIndex());
-        break;
-    }
-    if (row >= 0 && row < m_list.rowCount())
-        m_list.setCurrentRow(row);
-    updateNavigation();
-}
-
 // ---------------------------------------------------------------------------------------------
 // the parts of the current repair
 
-void RepairManagerWindow::repairRowChanged(int row)
-{
-    updateNavigation();
-    if (m_partsPinned)
-        return;
-    const QString code = row >= 0 ? m_list.value(row, QStringLiteral("F_WXcode")).toString() : QString();
-    if (code.isEmpty()) {
-        m_parts.close();
-        return;
-    }
-    const SqlStatement parts = RepairParts::ofRepair(code);
-    m_data.services().openQuery(m_parts, parts.sql, parts.values);
-}
-
 void RepairManagerWindow::loadPartsFor(const QString& repairCode)
 {
-    m_partsPinned = true;
-    const SqlStatement parts = RepairParts::ofRepair(repairCode);
-    m_data.services().openQuery(m_parts, parts.sql, parts.values);
+    if (repairCode.isEmpty())
+        m_partsLink->pinNew();
+    else
+        m_partsLink->pin(repairCode);
 }
 
 void RepairManagerWindow::relinkParts()
 {
-    m_partsPinned = false;
-    repairRowChanged(m_list.isOpen() ? m_list.currentRow() : -1);
-}
-
-// 金额 = 单价 × 数量, whenever either changes in a cached parts line.
-void RepairManagerWindow::partsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    if (!RepairParts::touchesAmount(m_parts, topLeft.column(), bottomRight.column()))
-        return;
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-        RepairParts::recomputeAmount(m_parts, row);
+    m_partsLink->relink();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -494,15 +371,9 @@ bool RepairManagerWindow::listEmpty() const
 
 void RepairManagerWindow::openEditor(RepairEditMode mode)
 {
-    RepairEditor::Opener opener;
-    opener.repairs = &m_list;
-    opener.parts = &m_parts;
-    opener.loadPartsFor = [this](const QString& code) { loadPartsFor(code); };
-    opener.relinkParts = [this] { relinkParts(); };
-    opener.refreshList = [this](qint64 id) { refreshAfterSave(id); };
-    opener.printSlip = [this] { printSlip(); };
-    opener.chooseOrder = true;
-    RepairEditor::open(m_data, mode, opener, this);
+    RepairEditor::Place place;
+    place.chooseOrder = true;
+    RepairEditor::open(m_data, mode, *this, place, this);
 }
 
 void RepairManagerWindow::editCurrent()
@@ -514,10 +385,10 @@ void RepairManagerWindow::editCurrent()
     openEditor(RepairEditMode::Edit);
 }
 
-void RepairManagerWindow::refreshAfterSave(qint64 id)
+void RepairManagerWindow::reload(const QString& keyField, const QVariant& key)
 {
     runQuery();
-    if (listEmpty() || m_list.locate(QStringLiteral("F_ID"), id))
+    if (listEmpty() || m_list.locate(keyField, key))
         return;
     // A repair the filters do not list: the end of the list, as a new repair would be.
     m_list.fetchAll();
@@ -579,18 +450,4 @@ void RepairManagerWindow::printSlip()
 void RepairManagerWindow::design(const QString& templateName)
 {
     m_reports->design(*m_report, request(templateName));
-}
-
-bool RepairManagerWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier && !(combo && combo->view()->isVisible())) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record_set.h"
+#include "records/editor_opener.h"
 #include "records/repair_edit_mode.h"
 #include "records/repair_list_query.h"
 
@@ -10,11 +11,14 @@
 #include <memory>
 
 class DataModule;
+class DetailLink;
 class GuiReportViewer;
 class QLabel;
+class RecordNavigator;
 class Report;
 class ReportService;
 class ReportViewer;
+class ValueListPanel;
 struct ReportRequest;
 
 namespace Ui {
@@ -30,7 +34,7 @@ class RepairManagerWindow;
 //
 // The window lends the repair editor its list and its parts query (cached, t_PJdetail), which
 // follows the list's current repair unless the editor pins it to a new repair's code.
-class RepairManagerWindow : public QDialog {
+class RepairManagerWindow : public QDialog, private EditorOpener {
     Q_OBJECT
 public:
     explicit RepairManagerWindow(DataModule& data, QWidget* parent = nullptr,
@@ -65,30 +69,30 @@ public:
     // MemoDate of the printed list: the report-date range the list was made for.
     static QString printedRange(const QDate& from, const QDate& to);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // What the repair editor borrows.
+    RecordSet* records() override { return &m_list; }
+    RecordSet* lines() override { return &m_parts; }
+    void pinLines(const QString& code) override { loadPartsFor(code); }
+    void relinkLines() override { relinkParts(); }
+    void reload(const QString& keyField, const QVariant& key) override;
+    bool mayPrint() const override { return true; }
+    void print() override { printSlip(); }
+
     void setUpWidgets();
     void setUpGrid();
     void setUpCommands();
-    void repairRowChanged(int row);
-    void valueListRowChanged();
     void searchTypeChanged();
     void showSummary(const RepairListQuery::Summary& summary);
-    void updateNavigation();
-    void partsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     bool listEmpty() const;
     void openEditor(RepairEditMode mode);
     void editCurrent();
     void deleteCurrent();
-    void move(int step);
     void printList();
     void printSlip();
     void design(const QString& templateName);
     ReportRequest request(const QString& templateName) const;
-    void refreshAfterSave(qint64 id);
 
     std::unique_ptr<Ui::RepairManagerWindow> m_ui;
     DataModule& m_data;
@@ -97,8 +101,9 @@ private:
     RecordSet m_parts; // QryDetail
     qint64 m_count = 0;
     QStringList m_sumFields; // the money columns whose totals the footer shows
-    bool m_partsPinned = false;
-    bool m_fillingValueList = false;
+    ValueListPanel* m_values = nullptr;
+    RecordNavigator* m_navigator = nullptr;
+    DetailLink* m_partsLink = nullptr;
     bool m_started = false;
     QLabel* m_countPanel = nullptr;
     QLabel* m_companyPanel = nullptr;

@@ -1,7 +1,7 @@
 #include "records/repair_parts.h"
 
 #include "data/record_set.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 
 namespace {
 
@@ -16,28 +16,17 @@ namespace RepairParts {
 
 SqlStatement ofRepair(const QString& repairCode)
 {
-    if (repairCode.isEmpty())
-        return {QStringLiteral("SELECT * FROM t_PJdetail WHERE 1 = 0"), {}};
     return {QStringLiteral("SELECT * FROM t_PJdetail WHERE F_WXcode = ? ORDER BY F_ID"), {repairCode}};
+}
+
+SqlStatement ofNewRepair()
+{
+    return {QStringLiteral("SELECT * FROM t_PJdetail WHERE 1 = 0"), {}};
 }
 
 SqlStatement nameSource()
 {
     return CodeListSource::distinctNames(QStringLiteral("pjname"));
-}
-
-double amountSum(RecordSet& parts)
-{
-    if (!parts.isOpen())
-        return 0;
-    parts.fetchAll();
-    const int total = parts.fieldIndex(kTotal);
-    if (total < 0)
-        return 0;
-    double sum = 0;
-    for (int row = 0; row < parts.rowCount(); ++row)
-        sum += parts.value(row, total).toDouble();
-    return sum;
 }
 
 int appendLine(RecordSet& parts, const QString& repairCode)
@@ -69,23 +58,6 @@ bool setRepairCode(RecordSet& parts, const QString& repairCode)
             return false;
     }
     return true;
-}
-
-void recomputeAmount(RecordSet& parts, int row)
-{
-    const double total = parts.value(row, kAmount).toDouble() * parts.value(row, kPrice).toDouble();
-    if (parts.value(row, kTotal).isNull() || parts.value(row, kTotal).toDouble() != total)
-        parts.setValue(row, kTotal, total);
-}
-
-bool touchesAmount(const RecordSet& parts, int firstColumn, int lastColumn)
-{
-    for (const QString& field : {kAmount, kPrice}) {
-        const int column = parts.fieldIndex(field);
-        if (column >= firstColumn && column <= lastColumn)
-            return true;
-    }
-    return false;
 }
 
 QString deleteQuestion(const QString& name, const QString& spec)

@@ -1,6 +1,7 @@
 #include "records/repair_saver.h"
 
 #include "data/code_allocator.h"
+#include "data/line_totals.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
@@ -30,7 +31,7 @@ RepairSaver::Result RepairSaver::save(const Context& context, RepairForm& form, 
             return {Outcome::Refused, Field::PartsLine, empty};
         }
     }
-    values.partsCharge = withParts ? RepairParts::amountSum(*parts) : 0.0;
+    values.partsCharge = withParts ? LineTotals::sum(*parts) : 0.0;
     values.total = values.partsCharge + values.serviceFee;
 
     Database& db = m_data.db();

@@ -8,16 +8,15 @@
 #include "data/number_format.h"
 #include "data/record_set.h"
 #include "data/row_version.h"
-#include "records/code_list_source.h"
 #include "records/return_visit_store.h"
+#include "reference/code_list_combo.h"
+#include "reference/code_list_source.h"
 #include "widgets/combo_items.h"
+#include "widgets/record_navigator.h"
 #include "widgets/window_placement.h"
 
-#include <QAbstractItemView>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 
 namespace {
 
@@ -38,7 +37,8 @@ double amountValue(const QString& text)
 
 ReturnVisitEditor::ReturnVisitEditor(DataModule& data, Mode mode, RecordSet& visits, const QString& orderCode,
                                      const QString& customerInfo, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::ReturnVisitEditor>()), m_data(data), m_mode(mode),
+    : EditorDialog(data.messenger(), parent), m_ui(std::make_unique<Ui::ReturnVisitEditor>()), m_data(data),
+      m_mode(mode),
       m_visits(visits), m_orderCode(orderCode)
 {
     m_ui->setupUi(this);
@@ -53,39 +53,22 @@ ReturnVisitEditor::ReturnVisitEditor(DataModule& data, Mode mode, RecordSet& vis
         connect(amountEdit(i), &QLineEdit::textChanged, this, &ReturnVisitEditor::amountsChanged);
     }
 
-    // Enter moves on as Tab does, except in the memos; the two editable lists take their
-    // entries afresh each time they are entered.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) ||
-            qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QCheckBox*>(child))
-            child->installEventFilter(this);
-    }
-
     // Enter never adds what was typed to a list's entries.
     m_ui->cbbHFemp->setInsertPolicy(QComboBox::NoInsert);
     m_ui->cbbFWtaidu->setInsertPolicy(QComboBox::NoInsert);
 
-    connect(m_ui->Button1, &QPushButton::clicked, this, &ReturnVisitEditor::confirm);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(saveKey, &QShortcut::activated, this, [this] {
-        if (m_ui->Button1->isEnabled())
-            confirm();
-    });
-    connect(m_ui->nbFirst, &QToolButton::clicked, this, [this] { move(0); });
-    connect(m_ui->nbPrior, &QToolButton::clicked, this, [this] { move(m_visits.currentRow() - 1); });
-    connect(m_ui->nbNext, &QToolButton::clicked, this, [this] { move(m_visits.currentRow() + 1); });
-    connect(m_ui->nbLast, &QToolButton::clicked, this, [this] {
-        m_visits.fetchAll();
-        move(m_visits.rowCount() - 1);
-    });
+    setUpEditor(m_ui->Button1, m_ui->Button2);
+    // Moving to another visit drops what was typed without asking.
+    m_navigator = new RecordNavigator({m_ui->nbFirst, m_ui->nbPrior, m_ui->nbNext, m_ui->nbLast}, this);
+    setNavigator(m_navigator, false);
+    connect(m_navigator, &RecordNavigator::moved, this, &ReturnVisitEditor::showCurrentVisit);
 
     loadCodeLists();
     if (mode == Mode::Edit)
         showCurrentVisit();
     else
         clearToNewVisit();
-    updateNavigator();
+    m_navigator->setRecords(&m_visits);
 }
 
 ReturnVisitEditor::~ReturnVisitEditor() = default;
@@ -96,7 +79,7 @@ bool ReturnVisitEditor::openEditor(DataModule& data, Mode mode, RecordSet& visit
     ReturnVisitEditor editor(data, mode, visits, orderCode, customerInfo, parent);
     WindowPlacement::place(&editor, WindowPlacement::Editor, parent);
     editor.exec();
-    return editor.savedAny();
+    return editor.saves() > 0;
 }
 
 QString ReturnVisitEditor::caption(Mode mode)
@@ -122,17 +105,11 @@ void ReturnVisitEditor::loadCodeLists()
 {
     const SqlStatement items = CodeListSource::distinctNames(ReturnVisitStore::chargeItemType());
     m_chargeItems = m_data.services().comboItems(items.sql, items.values);
-    refillKeepingText(m_ui->cbbHFemp, ReturnVisitStore::employeeType());
-    refillKeepingText(m_ui->cbbFWtaidu, ReturnVisitStore::attitudeType());
-}
-
-void ReturnVisitEditor::refillKeepingText(QComboBox* combo, const QString& type)
-{
-    const QString text = combo->currentText();
-    const SqlStatement names = CodeListSource::names(type);
-    ComboItems::fill(combo, m_data.services().comboItems(names.sql, names.values));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    // The two editable lists take their entries afresh each time they are entered.
+    CodeListCombo::Options every;
+    every.allNames = true;
+    CodeListCombo::attach(m_ui->cbbHFemp, m_data, ReturnVisitStore::employeeType(), every);
+    CodeListCombo::attach(m_ui->cbbFWtaidu, m_data, ReturnVisitStore::attitudeType(), every);
 }
 
 // A stored item that the list lacks is added to it, so that it shows and is saved unchanged.
@@ -153,7 +130,7 @@ void ReturnVisitEditor::setChargeItem(QComboBox* combo, const QString& stored)
 void ReturnVisitEditor::showVisit(const ReturnVisit& visit)
 {
     m_loading = true;
-    m_ui->dtpHFdate->setDate(visit.date.isValid() ? visit.date : QDate::currentDate());
+    m_ui->dtpHFdate->setDate(visit.date.isValid() ? visit.date : m_data.today());
     m_ui->cbbHFemp->setEditText(visit.employee);
     m_ui->cbbFWtaidu->setEditText(visit.attitude);
     m_ui->cbAddflag->setChecked(visit.giftReceived);
@@ -178,7 +155,7 @@ void ReturnVisitEditor::showCurrentVisit()
 
 void ReturnVisitEditor::clearToNewVisit()
 {
-    showVisit(ReturnVisit::newVisit(QDate::currentDate()));
+    showVisit(ReturnVisit::newVisit(m_data.today()));
 }
 
 void ReturnVisitEditor::amountsChanged()
@@ -215,7 +192,7 @@ ReturnVisit ReturnVisitEditor::visit() const
     return visit;
 }
 
-bool ReturnVisitEditor::save()
+bool ReturnVisitEditor::writeVisit()
 {
     std::optional<qint64> id;
     if (m_mode == Mode::Edit) {
@@ -233,7 +210,7 @@ bool ReturnVisitEditor::save()
         m_data.messenger().error(stale ? RowVersion::staleMessage() : ReturnVisitStore::saveFailedMessage());
         return false;
     }
-    m_savedAny = true;
+    countSave();
 
     // The opener's list shows the visit just written.
     if (!m_visits.requery()) {
@@ -249,9 +226,9 @@ bool ReturnVisitEditor::save()
     return true;
 }
 
-void ReturnVisitEditor::confirm()
+void ReturnVisitEditor::save()
 {
-    if (!save())
+    if (!writeVisit())
         return;
     if (m_mode == Mode::New && m_ui->CheckBox1->isChecked()) {
         clearToNewVisit();
@@ -259,55 +236,4 @@ void ReturnVisitEditor::confirm()
         return;
     }
     accept();
-}
-
-void ReturnVisitEditor::move(int row)
-{
-    if (row < 0 || row >= m_visits.rowCount())
-        return;
-    m_visits.setCurrentRow(row);
-    showCurrentVisit();
-    updateNavigator();
-}
-
-void ReturnVisitEditor::updateNavigator()
-{
-    const int row = m_visits.currentRow();
-    const bool more = row >= 0 && (row < m_visits.rowCount() - 1 || m_visits.canFetchMore(QModelIndex()));
-    m_ui->nbFirst->setEnabled(row > 0);
-    m_ui->nbPrior->setEnabled(row > 0);
-    m_ui->nbNext->setEnabled(more);
-    m_ui->nbLast->setEnabled(more);
-}
-
-bool ReturnVisitEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn && !m_loading) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason) {
-            if (watched == m_ui->cbbHFemp)
-                refillKeepingText(m_ui->cbbHFemp, ReturnVisitStore::employeeType());
-            else if (watched == m_ui->cbbFWtaidu)
-                refillKeepingText(m_ui->cbbFWtaidu, ReturnVisitStore::attitudeType());
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ReturnVisitEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (m_ui->Button2->isEnabled())
-            reject();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "records/return_visit.h"
+#include "widgets/editor_dialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -11,6 +11,7 @@
 class DataModule;
 class QComboBox;
 class QLineEdit;
+class RecordNavigator;
 class RecordSet;
 
 namespace Ui {
@@ -28,7 +29,7 @@ class ReturnVisitEditor;
 //                                 customerInfo, parent);
 // `visits` is the open t_HFrec list of the order; `customerInfo` the seven customer lines
 // the main window builds (MainWindow::customerInfo()).
-class ReturnVisitEditor : public QDialog {
+class ReturnVisitEditor : public EditorDialog {
     Q_OBJECT
 public:
     enum class Mode { New = 0, Edit = 1 };
@@ -44,28 +45,24 @@ public:
     Mode mode() const { return m_mode; }
     // The visit as the controls hold it.
     ReturnVisit visit() const;
-    // Writes the visit; on failure reports it and keeps the input. True when it was saved.
-    bool save();
-    bool savedAny() const { return m_savedAny; }
+    bool savedAny() const { return saves() > 0; }
 
     static QString caption(Mode mode);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // "确定" and Ctrl+S: writes the visit, then starts the next one ("连续新增") or closes.
+    void save() override;
 
 private:
+    // Writes the visit; on failure reports it and keeps the input. True when it was saved.
+    bool writeVisit();
     void loadCodeLists();
-    void refillKeepingText(QComboBox* combo, const QString& type);
     void showVisit(const ReturnVisit& visit);
     void showCurrentVisit();
     void clearToNewVisit();
     void setChargeItem(QComboBox* combo, const QString& stored);
     void amountsChanged();
     void showTotal(double total);
-    void move(int row);
-    void updateNavigator();
-    void confirm();
 
     QComboBox* itemBox(int index) const;
     QLineEdit* amountEdit(int index) const;
@@ -76,7 +73,7 @@ private:
     RecordSet& m_visits;
     QString m_orderCode;
     QStringList m_chargeItems;
+    RecordNavigator* m_navigator = nullptr;
     double m_total = 0;
     bool m_loading = false;
-    bool m_savedAny = false;
 };

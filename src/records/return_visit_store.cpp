@@ -16,6 +16,11 @@ QString column(const char* stem, int n)
 
 } // namespace
 
+SqlStatement ReturnVisitStore::ofOrder(const QString& orderCode)
+{
+    return {QStringLiteral("SELECT * FROM t_HFrec WHERE F_code = ? ORDER BY F_ID"), {orderCode}};
+}
+
 ReturnVisit ReturnVisitStore::fromRow(const RecordSet& visits, int row)
 {
     auto text = [&](const QString& field) { return visits.value(row, field).toString(); };
@@ -83,4 +88,13 @@ std::optional<qint64> ReturnVisitStore::save(Database& db, const QString& orderC
     if (!transaction.commit())
         return fail(db.lastError());
     return written;
+}
+
+bool ReturnVisitStore::remove(Database& db, qint64 id, QString* error)
+{
+    if (db.exec(QStringLiteral("DELETE FROM t_HFrec WHERE F_ID = ?"), {id}))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
 }

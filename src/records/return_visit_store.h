@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/sql_statement.h"
 #include "records/return_visit.h"
 
 #include <QString>
@@ -13,6 +14,8 @@ class RecordSet;
 // blanks and otherwise exactly as typed; every value is bound.
 class ReturnVisitStore {
 public:
+    // The visits of one order, in entry order.
+    static SqlStatement ofOrder(const QString& orderCode);
     // The visit in a row of a t_HFrec record set.
     static ReturnVisit fromRow(const RecordSet& visits, int row);
 
@@ -23,6 +26,9 @@ public:
     static std::optional<qint64> save(Database& db, const QString& orderCode, const ReturnVisit& visit,
                                       std::optional<qint64> id, QString* error = nullptr,
                                       bool* stale = nullptr);
+
+    // Deletes the visit with the F_ID; false when the statement failed (`error` says why).
+    static bool remove(Database& db, qint64 id, QString* error = nullptr);
 
     // Code list types of the editor's drop-down lists.
     static QString employeeType() { return QStringLiteral("hfemp"); }

@@ -1,6 +1,6 @@
 #include "reference/custom_settings_saver.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/custom_settings.h"
 #include "data/data_module.h"
 #include "data/database.h"

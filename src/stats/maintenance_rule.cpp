@@ -35,6 +35,6 @@ StatStatement MaintenanceRule::dueOrders(const Dialect& dialect, const QDate& mo
     statement.sql = sql.arg(months, inner.text());
     // Most orders have a base date: reading them in the caller's order beats finding them
     // through another index (the status, say) and sorting them all.
-    statement.inOrderSql = sql.arg(months, QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(inner.text()));
+    statement.inOrderSql = sql.arg(months, dialect.readInOrder(inner.text()));
     return statement;
 }

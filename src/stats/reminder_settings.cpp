@@ -1,6 +1,6 @@
 #include "stats/reminder_settings.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 
 #include <algorithm>
 

@@ -27,13 +27,8 @@ Conditions rangesAndFilters(const StatMember& member, const StatValues& values, 
     return where;
 }
 
-// A condition inside CASE is no index condition on any engine.
-QString hiddenFromIndexes(const SqlCondition& condition)
-{
-    return QStringLiteral("(CASE WHEN %1 THEN 1 ELSE 0 END) = 1").arg(condition.text());
-}
-
-StatStatement selectWhere(const QString& select, const Conditions& where, const QString& orderBy)
+StatStatement selectWhere(const QString& select, const Conditions& where, const QString& orderBy,
+                          const Dialect& dialect)
 {
     SqlCondition all;
     all.add(where.ordering).add(where.rest);
@@ -43,7 +38,7 @@ StatStatement selectWhere(const QString& select, const Conditions& where, const 
     statement.orderBy = orderBy;
     if (!where.rest.isEmpty()) {
         SqlCondition inOrder;
-        inOrder.add(where.ordering).add(hiddenFromIndexes(where.rest), where.rest.values());
+        inOrder.add(where.ordering).add(dialect.readInOrder(where.rest.text()), where.rest.values());
         statement.inOrderSql = select + inOrder.clause();
     }
     return statement;
@@ -51,9 +46,10 @@ StatStatement selectWhere(const QString& select, const Conditions& where, const 
 
 // One row per group, the groups in the order of their keys (as a grouping by sorting gives
 // them, on every engine). Grouped results are read whole, never in order.
-StatStatement groupedSelect(const QString& select, const Conditions& where, const QString& groups)
+StatStatement groupedSelect(const QString& select, const Conditions& where, const QString& groups,
+                            const Dialect& dialect)
 {
-    StatStatement statement = selectWhere(select, where, groups);
+    StatStatement statement = selectWhere(select, where, groups, dialect);
     statement.sql += QStringLiteral(" GROUP BY ") + groups;
     statement.inOrderSql.clear();
     statement.grouped = true;
@@ -133,7 +129,7 @@ StatStatement goodsInstalled(const StatMember& member, const StatValues& values,
                        " c.F_address, c.F_area, c.F_buyAddress, c.F_buyDate, c.F_setupDate, c.F_PGemp, c.F_FWemp,"
                        " c.F_FWprice, c.F_status, c.F_FWtype, c.F_XSemp, c.F_setupPos") +
             kGoodsLinesOfOrders,
-        rangesAndFilters(member, values, dialect), QStringLiteral("c.F_setupDate, hp.F_ID"));
+        rangesAndFilters(member, values, dialect), QStringLiteral("c.F_setupDate, hp.F_ID"), dialect);
 }
 
 StatStatement goodsInstalledTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -146,7 +142,7 @@ StatStatement goodsInstalledTotals(const StatMember& member, const StatValues& v
             kGoodsLinesOfOrders,
         rangesAndFilters(member, values, dialect),
         QStringLiteral("hp.F_HPcode, hp.F_HPname, hp.F_type, hp.F_spec, hp.F_pinPai, hp.F_address, hp.F_unit,"
-                       " c.F_buyAddress, c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp, c.F_setupPos"));
+                       " c.F_buyAddress, c.F_FWtype, c.F_status, c.F_FWemp, c.F_XSemp, c.F_setupPos"), dialect);
 }
 
 StatStatement visits(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -154,7 +150,7 @@ StatStatement visits(const StatMember& member, const StatValues& values, const D
     return selectWhere(QStringLiteral("SELECT hf.F_HFdate, hf.F_memo1, hf.F_memo2, hf.F_HFemp, c.F_client, c.F_phone,"
                                       " c.F_movePhone, c.F_area, c.F_address, c.F_buyAddress, c.F_FWemp") +
                            kVisitsOfOrders,
-                       rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
+                       rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"), dialect);
 }
 
 StatStatement visitCharges(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -165,14 +161,14 @@ StatStatement visitCharges(const StatMember& member, const StatValues& values, c
                        " hf.F_HFitem4, hf.F_HFitem5, hf.F_HFprice1, hf.F_HFprice2, hf.F_HFprice3, hf.F_HFprice4,"
                        " hf.F_HFprice5, hf.F_HFtotalprice, hf.F_HFemp, hf.F_memo1, hf.F_memo2, hf.F_memo3") +
             kVisitsOfOrders,
-        rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"));
+        rangesAndFilters(member, values, dialect), QStringLiteral("hf.F_HFdate, hf.F_ID"), dialect);
 }
 
 StatStatement repairs(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
 {
     // A repair without a date in one of the ranges' columns (NULL) never satisfies that range.
     return selectWhere(QStringLiteral("SELECT * FROM v_WXrec"), rangesAndFilters(member, values, dialect),
-                       QStringLiteral("F_bxDate, F_ID"));
+                       QStringLiteral("F_bxDate, F_ID"), dialect);
 }
 
 StatStatement repairTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
@@ -182,7 +178,7 @@ StatStatement repairTotals(const StatMember& member, const StatValues& values, c
                        " sum(F_PJtotalprice) AS F_PJtotalprice, sum(F_FWtotalprice) AS F_FWtotalPrice,"
                        " sum(F_SFtotalprice) AS F_SFtotalprice, sum(F_XZprice) AS F_XZprice, F_XZemp FROM v_WXrec"),
         rangesAndFilters(member, values, dialect),
-        QStringLiteral("F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag, F_XZemp"));
+        QStringLiteral("F_FWtype, F_BXflag, F_WXstatus, F_FWemp, F_reasonFlag, F_XZemp"), dialect);
 }
 
 } // namespace StatQueries

@@ -8,8 +8,10 @@
 #include "data/record_set.h"
 #include "data/value_list.h"
 #include "print/report_captions.h"
-#include "records/code_list_source.h"
+#include "reference/code_list_source.h"
 #include "stats/stat_values.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,6 +43,8 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
         return failed(records, error, QStringLiteral("“%1”的统计尚未提供").arg(member.caption));
     for (const auto& [field, type] : query.fieldTypes)
         records.setFieldType(field, type);
+    // Groups are few and read whole, by the statement as it is.
+    records.setReadsWhole(query.grouped);
     if (query.grouped) {
         if (!records.open(db, query.listSql(), query.values) || !records.fetchAll())
             return failed(records, error, records.lastError());
@@ -56,6 +60,37 @@ std::optional<qint64> StatRun::open(Database& db, const StatMember& member, cons
     if (!records.open(db, list, query.values))
         return failed(records, error, records.lastError());
     return rows;
+}
+
+std::optional<QList<double>> StatRun::sums(Database& db, const StatMember& member, const StatValues& values,
+                                           int reminderMonths, const QStringList& fields, QString* error)
+{
+    const StatStatement query = statement(member, values, db.dialect(), reminderMonths);
+    // Field names come from a stored layout: only plain column names reach the statement.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList totals;
+    for (const QString& field : fields) {
+        if (!plainName.match(field).hasMatch()) {
+            if (error)
+                *error = QStringLiteral("“%1”不是列名").arg(field);
+            return std::nullopt;
+        }
+        totals << QStringLiteral("sum(r.%1)").arg(field);
+    }
+    if (query.sql.isEmpty() || totals.isEmpty())
+        return QList<double>(fields.size(), 0.0);
+    auto result =
+        db.exec(QStringLiteral("SELECT %1 FROM (%2) r").arg(totals.join(QStringLiteral(", ")), query.sql),
+                query.values);
+    if (!result || !result->next()) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    QList<double> sums;
+    for (int i = 0; i < fields.size(); ++i)
+        sums << result->value(i).toDouble();
+    return sums;
 }
 
 QString StatRun::countText(qint64 rows)

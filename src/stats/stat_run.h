@@ -35,6 +35,12 @@ public:
     // why); the record set is then closed.
     static std::optional<qint64> open(Database& db, const StatMember& member, const StatValues& values,
                                       int reminderMonths, RecordSet& records, QString* error = nullptr);
+    // The totals of the result's columns `fields` over all its rows, computed by the engine, so
+    // that the footer of a long list needs no reading of every row. Nothing when a field is no
+    // plain column name or the statement failed (`error` says why).
+    static std::optional<QList<double>> sums(Database& db, const StatMember& member, const StatValues& values,
+                                             int reminderMonths, const QStringList& fields,
+                                             QString* error = nullptr);
     // The third status panel: "记录数/25".
     static QString countText(qint64 rows);
 

@@ -78,9 +78,12 @@ namespace StatQueries {
 StatStatement wageTotals(const StatMember& member, const StatValues& values, const Dialect& dialect, int)
 {
     StatStatement statement = jobs(member, values, dialect);
-    statement.sql += QStringLiteral(" SELECT '' AS F_code, F_FWemp, NULL AS F_FWtaidu, NULL AS F_FWdate,"
-                                    " sum(F_XZprice) AS F_XZprice, count(*) AS F_count, 1 AS F_flag"
-                                    " FROM jobs GROUP BY F_FWemp");
+    // Names differing only in letter case are one group; the group shows the least spelling
+    // (by the engine's text order), so the same data always shows the same name.
+    statement.sql += QStringLiteral(" SELECT '' AS F_code, min(%1) AS F_FWemp, NULL AS F_FWtaidu, NULL AS F_FWdate,"
+                                    " sum(j.F_XZprice) AS F_XZprice, count(*) AS F_count, 1 AS F_flag"
+                                    " FROM jobs j GROUP BY j.F_FWemp")
+                         .arg(dialect.asText(QStringLiteral("j.F_FWemp")));
     statement.orderBy = QStringLiteral("F_FWemp");
     statement.fieldTypes.append({QStringLiteral("F_count"), ColumnType::Long});
     return statement;

@@ -5,8 +5,12 @@
 #include "widgets/data_grid_delegate.h"
 #include "widgets/data_grid_footer.h"
 #include "widgets/data_grid_header.h"
+#include "widgets/data_grid_services.h"
+#include "widgets/field_chooser_dialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -76,6 +80,7 @@ DataGrid::DataGrid(QWidget* parent)
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::invalidateSums);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::invalidateSums);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        m_sumsProvided = false;
         invalidateSums();
         syncMarkersWithRecordSet();
     });
@@ -145,6 +150,7 @@ void DataGrid::applyHeader()
         m_header->setSectionHidden(logical, !column.visible);
     }
     m_footer->setVisible(hasFooter());
+    m_sumsProvided = false; // the footer's fields may have changed
     invalidateSums();
     updateGeometries();
     m_footer->update();
@@ -184,6 +190,7 @@ void DataGrid::setGridColumn(int position, const GridColumn& column)
     m_header->resizeSection(logical, column.width > 0 ? column.width : kDefaultWidth);
     m_header->setSectionHidden(logical, !column.visible);
     m_footer->setVisible(hasFooter());
+    m_sumsProvided = false; // the footer's fields may have changed
     invalidateSums();
     updateGeometries();
     m_footer->update();
@@ -298,13 +305,45 @@ void DataGrid::invalidateSums()
         Qt::QueuedConnection);
 }
 
+bool DataGrid::provideSums()
+{
+    // Rows read meanwhile change no total of a read-only list, so one answer lasts until the
+    // rows are opened again.
+    if (!m_sumProvider || !m_records || m_records->isFullyLoaded())
+        return false;
+    QStringList fields;
+    QList<int> columns;
+    for (int logical = 0; logical < m_proxy->columnCount(); ++logical) {
+        if (m_proxy->column(logical).footer == GridColumn::Footer::Sum &&
+            m_proxy->sourceColumn(logical) >= 0) {
+            fields << m_proxy->column(logical).fieldName;
+            columns << logical;
+        }
+    }
+    const auto sums = m_sumProvider(fields);
+    if (!sums || sums->size() != fields.size())
+        return false;
+    for (int i = 0; i < columns.size(); ++i)
+        m_sums[columns.at(i)] = sums->at(i);
+    m_sumsProvided = true;
+    return true;
+}
+
 void DataGrid::refreshSums()
 {
     if (!m_sumsDirty)
         return;
+    if (m_sumsProvided) {
+        m_sumsDirty = false;
+        return;
+    }
     const int columnCount = m_proxy->columnCount();
     m_sums = QList<double>(columnCount, 0.0);
     if (!hasSums() || !m_source) {
+        m_sumsDirty = false;
+        return;
+    }
+    if (provideSums()) {
         m_sumsDirty = false;
         return;
     }
@@ -435,7 +474,7 @@ void DataGrid::onTitleClicked(int logical)
     const bool ascending = m_proxy->sortMarker(logical) != SortMarker::Ascending;
     m_proxy->setSortMarker(logical, ascending ? SortMarker::Ascending : SortMarker::Descending);
     // Memo fields sort nothing; nor does a column the query lacks (it would only drop the order).
-    if (isMemoField(field) || m_proxy->sourceColumn(logical) < 0)
+    if ((isMemoField(field) && !m_memoColumnsSort) || m_proxy->sourceColumn(logical) < 0)
         return;
     // The sort is by the clicked column alone, as the title's sort text names only that field.
     // A long list must first be read whole, which takes a moment: say so with the cursor.
@@ -547,4 +586,41 @@ void DataGrid::updateGeometries()
         m_footer->raise();
     }
     m_inGeometries = false;
+}
+
+bool DataGrid::commitEdit()
+{
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return false;
+    while (editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+QMenu* DataGrid::useStandardMenu(const QString& layoutKey, Database& db, Messenger& messenger,
+                                 std::function<bool()> beforeSave)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("gridMenu"));
+    QAction* fields = menu->addAction(QStringLiteral("显示字段列表"));
+    fields->setObjectName(QStringLiteral("actChooseFields"));
+    QAction* store = menu->addAction(QStringLiteral("保存当前设置"));
+    store->setObjectName(QStringLiteral("actSaveLayout"));
+    connect(fields, &QAction::triggered, this, &DataGrid::chooseFields);
+    connect(store, &QAction::triggered, this, [this, layoutKey, &db, &messenger, beforeSave] {
+        if (!beforeSave || beforeSave())
+            DataGridServices::confirmAndSaveLayout(*this, db, messenger, layoutKey);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& at) { menu->exec(viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+void DataGrid::chooseFields()
+{
+    FieldChooserDialog::chooseGridFields(*this, window());
 }

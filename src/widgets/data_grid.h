@@ -8,8 +8,14 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
+class Database;
 class DataGridFooter;
 class DataGridHeader;
+class Messenger;
+class QMenu;
 class RecordSet;
 
 // The list of every window: the rows of a record set (or of any table model whose horizontal
@@ -25,7 +31,8 @@ class RecordSet;
 // Clicking a title sorts the record set in memory by that column alone, ascending on the
 // first click and when the title showed descending, descending when it showed ascending; the
 // markers of other columns stay as they are. Columns whose field name contains "mem" (memo
-// fields) only change their marker. Nothing happens while the record set is closed.
+// fields) only change their marker, unless the window lets them sort. Nothing happens while the
+// record set is closed.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -65,6 +72,12 @@ public:
 
     // --- footer row (shown when any column has a footer)
     bool hasFooter() const;
+    // Totals of the sum footers from elsewhere (the engine), for a read-only list too long to be
+    // read whole for its footer: while the rows are not all read, the provider is asked once per
+    // opening of the rows for the sums of the fields, in order. Without an answer the grid adds
+    // the rows up itself.
+    using SumProvider = std::function<std::optional<QList<double>>(const QStringList& fields)>;
+    void setSumProvider(SumProvider provider) { m_sumProvider = std::move(provider); }
     // The footer text under a column, sums brought up to date first.
     QString footerText(int position);
     DataGridFooter* footerRow() const { return m_footer; }
@@ -79,9 +92,24 @@ public:
     QList<int> selectedRows() const;
     int currentRow() const;
 
+    // --- editing
+    // Posts the value of the cell being edited into the rows and closes its editor; false when
+    // no cell was being edited.
+    bool commitEdit();
+
+    // --- the standard context menu of a list: "显示字段列表" (which columns show) and
+    // "保存当前设置" (asks, then stores the layout in cfg_Grid under the key). `beforeSave` runs
+    // first and may refuse (false), for instance to add the key's rows. The menu is the grid's.
+    QMenu* useStandardMenu(const QString& layoutKey, Database& db, Messenger& messenger,
+                           std::function<bool()> beforeSave = {});
+    // The field chooser of the grid ("显示字段列表").
+    void chooseFields();
+
     // --- sorting
     void setTitleSorting(bool enabled) { m_titleSorting = enabled; }
     bool titleSorting() const { return m_titleSorting; }
+    // Whether a title click on a memo column sorts it as well (by default it only flips the marker).
+    void setMemoColumnsSort(bool sorts) { m_memoColumnsSort = sorts; }
     SortMarker sortMarker(int position) const;
     void setSortMarker(int position, SortMarker marker);
     // A sort text "f_x ASC,f_y DESC," applied to the record set in memory, the markers set to
@@ -106,6 +134,7 @@ private:
     bool hasSums() const;
     void invalidateSums();
     void refreshSums();
+    bool provideSums();
     int findRowStartingWith(int column, const QString& prefix);
 
     GridColumnProxy* m_proxy;
@@ -119,6 +148,9 @@ private:
     bool m_sumsDirty = true;
     bool m_sumsScheduled = false;
     bool m_titleSorting = true;
+    bool m_memoColumnsSort = false;
+    SumProvider m_sumProvider;
+    bool m_sumsProvided = false; // m_sums came from the provider for the rows as opened
     bool m_syncingCurrent = false;
     bool m_inGeometries = false;
     QString m_searchText;

@@ -2,6 +2,7 @@
 #include "data/record_set.h"
 #include "data/sql_condition.h"
 #include "data/sql_value.h"
+#include "records/order_lines.h"
 #include "support/test_database.h"
 
 #include <QDate>
@@ -323,7 +324,7 @@ TEST_P(MainListQueryTest, DetailStatementsBindTheCode)
 {
     addLine("0000'1", "F_HPname", "甲");
     addLine("00001", "F_HPname", "乙");
-    const SqlStatement lines = MainListQuery::goodsLines("0000'1");
+    const SqlStatement lines = OrderLines::ofOrder("0000'1");
     auto query = db().exec(lines.sql, lines.values);
     ASSERT_TRUE(query.has_value());
     ASSERT_TRUE(query->next());

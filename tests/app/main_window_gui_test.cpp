@@ -1,13 +1,18 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/main_window.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
+#include "data/sql_condition.h"
 #include "data/sql_value.h"
+#include "maintenance/data_backup.h"
+#include "operators/permissions.h"
 #include "print/report_viewer.h"
 #include "support/modal_driver.h"
+#include "support/typing.h"
 #include "reference/code_tree_items.h"
+#include "support/modal_driver.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -15,6 +20,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +40,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,38 +56,27 @@ public:
     int designs = 0;
 };
 
-// Types the text key by key, Chinese characters included (which the ASCII key table of QTest
-// cannot name).
 void typeText(QWidget* widget, const QString& text)
 {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    Typing::typeText(widget, text);
 }
 
 } // namespace
 
-class MainWindowTest : public EngineTest {
+class MainWindowTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorCode = "731";
-        data->login().operatorName = "系统管理员";
+        logInAsSystemOperator();
     }
 
     void TearDown() override
     {
         window.reset();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     void addOrder(const QString& code, const SqlValues& fields = {})
@@ -109,7 +107,7 @@ protected:
     // The window as the program shows it after a login.
     void open()
     {
-        window = std::make_unique<MainWindow>(*data);
+        window = std::make_unique<MainWindow>(data());
         window->setReportViewer(viewer);
         window->setToday(kToday);
         window->setUrlOpener([this](const QUrl& url) {
@@ -125,6 +123,14 @@ protected:
         // Shortcuts reach the active window only.
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The login as the login window leaves it: the operator, the role and what it grants.
+    void logIn(const QString& code, const QString& role)
+    {
+        data().login().operatorCode = code;
+        data().login().roleCode = role;
+        data().login().grantedCommands = Permissions::readGrants(db(), role).value_or(QSet<QString>());
     }
 
     template <typename T> T* find(const QString& name)
@@ -156,6 +162,8 @@ protected:
         auto* edit = find<QLineEdit>("Edit1");
         edit->clear();
         typeText(edit, typed);
+        // The user pauses: the list is queried once.
+        window->runPendingListQuery();
     }
 
     int errorsWith(const QString& text)
@@ -174,10 +182,6 @@ protected:
             .toDouble();
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordingViewer viewer;
     std::unique_ptr<MainWindow> window;
     QList<QUrl> openedUrls;
@@ -201,6 +205,7 @@ TEST_P(MainWindowTest, StartsOnThisMonthsOpenOrdersAndCountsThem)
     chooseStatusAll();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002"}));
     find<QDateEdit>("dtpFromDate")->setDate(QDate(2024, 4, 1));
+    window->runPendingListQuery();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002", "00000003"}));
     EXPECT_EQ(countPanel(), "客户总数：3");
     QTest::mouseClick(find<QRadioButton>("rbServed"), Qt::LeftButton);
@@ -213,8 +218,8 @@ TEST_P(MainWindowTest, OwnOrdersOnlyOperatorSeesOnlyHisOrders)
     addOrder("00000001", {{"F_OperName", "苏浩"}});
     addOrder("00000002", {{"F_OperName", "杨东"}});
     addOrder("00000003", {{"F_OperName", "苏浩"}, {"F_status", "已服务"}});
-    data->login().operatorName = "苏浩";
-    data->login().ownOrdersOnly = true;
+    data().login().operatorName = "苏浩";
+    data().login().ownOrdersOnly = true;
     open();
     chooseStatusAll();
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000003"}));
@@ -415,7 +420,7 @@ TEST_P(MainWindowTest, OrderCommandsRefuseWithTheirMessages)
     messenger.clear();
     for (const char* name : {"Action207", "Action208"}) {
         QString opened;
-        whenModalOpens([&](QWidget* modal) {
+        const auto opens1 = whenModalOpens([&](QWidget* modal) {
             opened = modal->objectName();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
@@ -494,6 +499,30 @@ TEST_P(MainWindowTest, DeletingACompletedOrderAsksThenReturnsItsStock)
     EXPECT_EQ(db().scalar("SELECT count(*) FROM t_HFrec").value().toInt(), 0);
 }
 
+TEST_P(MainWindowTest, TypingListsAgainOncePausedAndRefreshDoesNotWait)
+{
+    addOrder("00000001");
+    addOrder("00000002");
+    open();
+    chooseStatusAll();
+    ASSERT_EQ(countPanel(), "客户总数：2");
+    find<QComboBox>("ComboBox1")->setCurrentText("单据编号");
+    typeText(find<QLineEdit>("Edit1"), "0002");
+    EXPECT_EQ(countPanel(), "客户总数：2") << "no query per keystroke";
+    window->runPendingListQuery();
+    EXPECT_EQ(listed(), QStringList{"00000002"});
+
+    typeText(find<QLineEdit>("Edit1"), "9");
+    QTest::mouseClick(find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    EXPECT_EQ(countPanel(), "客户总数：0");
+    // What the search listed is not listed once more when the pause ends.
+    int queries = 0;
+    QObject::connect(&window->orders(), &RecordSet::opened, [&] { ++queries; });
+    window->runPendingListQuery();
+    QTest::qWait(400);
+    EXPECT_EQ(queries, 0);
+}
+
 TEST_P(MainWindowTest, DeleteOnAnEmptyListOrInTheSearchValueAsksNothing)
 {
     addOrder("00000001");
@@ -539,6 +568,52 @@ TEST_P(MainWindowTest, DetailDeleteAsksAndRemovesTheVisitOrTheRepairWithItsParts
     EXPECT_EQ(window->repairs().rowCount(), 0);
 }
 
+TEST_P(MainWindowTest, DeleteInADetailGridAsksForThatTabsRowNotTheOrder)
+{
+    addOrder("00000001");
+    addLine("00000001", {{"F_HPname", "海尔冰箱"}});
+    ASSERT_TRUE(db().insert("t_HFrec", {{"F_code", "00000001"}, {"F_HFemp", "李敏"}}));
+    ASSERT_TRUE(db().insert("t_WXrec", {{"F_code", "00000001"}, {"F_WXcode", "W1"}, {"F_WXflag", 1}}));
+    open();
+    auto* tabs = find<QTabWidget>("PageControl1");
+    const struct {
+        int tab;
+        const char* grid;
+        const char* question;
+    } cases[] = {
+        {0, "DBGridEh2", "真的要删除当前产品记录吗？"},
+        {1, "DBGridEh3", "真的要删除当前回访记录吗？"},
+        {2, "DBGridEh4", "真的要删除当前维修记录吗？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        tabs->setCurrentIndex(c.tab);
+        auto* grid = find<QWidget>(c.grid);
+        grid->setFocus();
+        messenger.clear();
+        messenger.answer(Messenger::No);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(messenger.texts(), QStringList{c.question});
+    }
+    // Answered yes in the visit grid: the visit goes, the order and its other records stay.
+    tabs->setCurrentIndex(1);
+    find<QWidget>("DBGridEh3")->setFocus();
+    messenger.answer(Messenger::Yes);
+    QTest::keyClick(find<QWidget>("DBGridEh3"), Qt::Key_Delete);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM t_HFrec").value().toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM t_client").value().toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM t_HPrec").value().toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM t_WXrec").value().toInt(), 1);
+
+    // In the order list it is still the order's delete.
+    find<QWidget>("DBGridEh1")->setFocus();
+    messenger.clear();
+    messenger.answer(Messenger::No);
+    QTest::keyClick(find<QWidget>("DBGridEh1"), Qt::Key_Delete);
+    EXPECT_EQ(messenger.texts(), QStringList{"删除当前用户，将删除当前用户所有相关记录，\n真的要删除当前用户顾客00000001吗？"});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM t_client").value().toInt(), 1);
+}
+
 TEST_P(MainWindowTest, RowColoursFollowTheStatusAndEarlyDatesShowBlank)
 {
     addOrder("00000001", {{"F_status", "未服务"}, {"F_setupDate", SqlDates::noDate()}});
@@ -565,8 +640,7 @@ TEST_P(MainWindowTest, RowColoursFollowTheStatusAndEarlyDatesShowBlank)
 TEST_P(MainWindowTest, RoleWithOnly305SeesOnlyTheDispatchSlipUnderOutput)
 {
     ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", "305"}}));
-    data->login().operatorCode = "002";
-    data->login().roleCode = "R1";
+    logIn("002", "R1");
     open();
     auto* output = find<QMenu>("mnuOutput");
     EXPECT_TRUE(output->menuAction()->isVisible());
@@ -594,16 +668,14 @@ TEST_P(MainWindowTest, RoleWithoutDataCommandsHasNoDataMenuWhile731SeesAll)
 {
     for (const char* code : {"201", "202", "301"})
         ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", code}}));
-    data->login().operatorCode = "003";
-    data->login().roleCode = "R2";
+    logIn("003", "R2");
     open();
     EXPECT_FALSE(find<QMenu>("mnuData")->menuAction()->isVisible());
     EXPECT_TRUE(find<QMenu>("mnuEdit")->menuAction()->isVisible());
     EXPECT_TRUE(action("Action202")->isVisible());
     EXPECT_FALSE(action("Action203")->isVisible());
 
-    data->login().operatorCode = "731";
-    data->login().roleCode = "";
+    logIn("731", "");
     window->applyLogin();
     for (const char* menu : {"mnuFile", "mnuEdit", "mnuOutput", "mnuStat", "mnuData"})
         EXPECT_TRUE(find<QMenu>(menu)->menuAction()->isVisible()) << menu;
@@ -644,8 +716,14 @@ TEST_P(MainWindowTest, ExitAsksFirstAndOffersABackupByTheSetting)
         {3, QDate(2024, 6, 1), true},
         {3, kToday, false},
     };
+    // Agreeing backs up into the backup folder, one file per day.
+    const QString folder = QDir(home.path()).filePath("backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(db().exec("UPDATE sysInfo SET F_BakPath = ?", {folder}));
     for (const auto& c : cases) {
         config.setValue("config", "ibak", c.ibak);
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(file));
         window.reset();
         messenger.clear();
         open();
@@ -657,6 +735,8 @@ TEST_P(MainWindowTest, ExitAsksFirstAndOffersABackupByTheSetting)
         if (c.offered)
             expected << "软件关闭，要备份当前数据吗？";
         EXPECT_EQ(messenger.texts(), expected) << c.ibak << " " << c.today.toString().toStdString();
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(DataBackup::fileName(c.today))), c.offered)
+            << c.ibak << " " << c.today.toString().toStdString();
     }
 }
 
@@ -716,7 +796,7 @@ TEST_P(MainWindowTest, ReportDesignOpensTheReportManagerAlone)
 {
     open();
     QString opened;
-    whenModalOpens([&](QWidget* modal) {
+    const auto opens2 = whenModalOpens([&](QWidget* modal) {
         opened = modal->objectName();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -725,7 +805,7 @@ TEST_P(MainWindowTest, ReportDesignOpensTheReportManagerAlone)
     EXPECT_TRUE(messenger.texts().isEmpty());
 }
 
-TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
+TEST_P(MainWindowTest, ViewToggles)
 {
     open();
     find<QAction>("nshitu1")->trigger();
@@ -734,9 +814,19 @@ TEST_P(MainWindowTest, ViewTogglesAndNotYetAvailableCommands)
     EXPECT_FALSE(window->statusBar()->isVisible());
     find<QAction>("nshitu1")->trigger();
     EXPECT_TRUE(find<QToolBar>("ToolBar1")->isVisible());
+}
+
+TEST_P(MainWindowTest, GoodsOpensTheCatalogue)
+{
+    open();
+    QString opened;
+    const auto catalogue = whenModalOpens([&](QWidget* modal) {
+        opened = modal->objectName();
+        messenger.answer(Messenger::Yes);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
     action("Action210")->trigger();
-    EXPECT_EQ(messenger.texts(), QStringList{MainWindow::notYetAvailableMessage()});
-    EXPECT_EQ(messenger.messages().last().kind, Messenger::Info);
+    EXPECT_EQ(opened, QStringLiteral("TfrmGoodSet"));
 }
 
 TEST_P(MainWindowTest, CompactionKeepsTheListWorking)
@@ -780,14 +870,15 @@ TEST_P(MainWindowTest, AdvancedSearchStaysDownInRedUntilPressedAgain)
     addOrder("00000003", {{"F_client", "王五"}, {"F_status", "已服务"}});
     open();
     auto* button = find<QPushButton>("SpeedButton2");
-    window->setAdvancedSearch([]() -> std::optional<QPair<QString, QVariantList>> { return std::nullopt; });
+    window->setAdvancedSearch([]() -> std::optional<SqlCondition> { return std::nullopt; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isChecked()) << "cancelled";
     EXPECT_EQ(listed().size(), 2);
 
     window->setAdvancedSearch([] {
-        return std::optional(qMakePair(
-            QString("SELECT * FROM t_client WHERE F_client LIKE ? ORDER BY F_code"), QVariantList{"王%"}));
+        SqlCondition where;
+        where.add("F_client LIKE ?", {"王%"});
+        return std::optional(where);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(button->isChecked());
@@ -798,6 +889,110 @@ TEST_P(MainWindowTest, AdvancedSearchStaysDownInRedUntilPressedAgain)
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(listed(), (QStringList{"00000001", "00000002"}));
     EXPECT_EQ(messenger.count(), 0);
+}
+
+TEST_P(MainWindowTest, TheDataMenuOpensTheMaintenanceWindows)
+{
+    open();
+    const struct {
+        const char* action;
+        const char* window;
+        const char* sample; // the import's sample workbook
+    } cases[] = {
+        {"Action501", "TFrmDataClear", nullptr},
+        {"Action502", "TFrmDataBack", nullptr},
+        {"Action505", "TfrmExcelImport", "sample1.xls"},
+        {"Action506", "TfrmExcelImport", "sample2.xls"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        QString opened;
+        QString sample;
+        const auto driver = whenModalOpens([&](QWidget* dialog) {
+            opened = dialog->objectName();
+            if (auto* box = dialog->findChild<QLineEdit*>("edtSample"))
+                sample = box->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        action(c.action)->trigger();
+        EXPECT_EQ(opened, c.window);
+        if (c.sample)
+            EXPECT_TRUE(sample.endsWith(c.sample)) << sample.toStdString();
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A restore lets the lists go, replaces the database and lists it again; asked to start again,
+// the program ends without its exit question.
+TEST_P(MainWindowTest, RestoreListsTheRestoredDataOrEndsTheProgram)
+{
+    const QString folder = QDir(home.path()).filePath("backups");
+    ASSERT_TRUE(db().exec("UPDATE sysInfo SET F_BakPath = ?", {folder}));
+    addOrder("00000001");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString backup = QDir(folder).filePath(DataBackup::fileName(kToday));
+    QString error;
+    ASSERT_TRUE(DataBackup::writeBackup(db(), backup, &error)) << error.toStdString();
+    addOrder("00000002");
+    open();
+    ASSERT_EQ(listed(), QStringList({"00000001", "00000002"}));
+
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "to start again" : "working on");
+        if (restart)
+            addOrder("00000003");
+        messenger.clear();
+        messenger.answer(Messenger::Yes);                           // lose what came since
+        messenger.answer(restart ? Messenger::Yes : Messenger::No); // start again?
+        std::optional<ModalDriver> prompt;
+        std::optional<ModalDriver> files;
+        const auto backupWindow = whenModalOpens([&](QWidget* dialog) {
+            prompt.emplace([&](QWidget* input) {
+                qobject_cast<QInputDialog*>(input)->setTextValue("274958");
+                qobject_cast<QDialog*>(input)->accept();
+                files.emplace([&](QWidget* chooser) {
+                    auto* fileDialog = qobject_cast<QFileDialog*>(chooser);
+                    ASSERT_NE(fileDialog, nullptr);
+                    // The list let the database go.
+                    EXPECT_FALSE(window->orders().isOpen());
+                    fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(backup);
+                    static_cast<QDialog*>(fileDialog)->accept();
+                }, std::source_location::current());
+            }, std::source_location::current());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnRestore"), Qt::LeftButton);
+            if (!restart)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        action("Action502")->trigger();
+        EXPECT_EQ(messenger.texts(), QStringList({"此操作将使上次备份以来的所有数据丢失，是否继续？",
+                                                  "数据恢复成功,重新启动当前程序吗？"}));
+        if (!restart) {
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(listed(), QStringList{"00000001"});
+        } else {
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+}
+
+TEST_P(MainWindowTest, FileCommandsOpenThePasswordOperatorAndCodeListWindows)
+{
+    open();
+    const struct {
+        const char* action;
+        const char* window;
+    } cases[] = {{"Action102", "TfrmModPass"}, {"Action103", "TFrmOperGl"}, {"Action104", "TFrmCodeMan"}};
+    for (const auto& c : cases) {
+        QString opened;
+        const auto driver = whenModalOpens([&](QWidget* modal) {
+            opened = modal->objectName();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        action(c.action)->trigger();
+        EXPECT_EQ(opened, c.window) << c.action;
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.lastText().toStdString();
 }
 
 INSTANTIATE_ENGINES(MainWindowTest);

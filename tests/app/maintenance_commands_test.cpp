@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         ConnectionSettings settings;
-        settings.sqliteFile = ProgramHome::defaultDatabaseFolder(home.path()) + ProgramHome::databaseFileName();
+        settings.sqliteFile =
+            ProgramHome::defaultDatabaseFolder(home.path()) + ProgramHome::databaseFileName();
         Database db;
         ASSERT_EQ(DatabaseOpener::open(db, settings, true, nullptr), DatabaseOpener::Result::Created);
         file = settings.sqliteFile;
@@ -81,14 +82,16 @@ TEST_F(MaintenanceCommandsTest, ImportAndItsDryRun)
     const QString sample = QDir(sourceTreePath("samples")).filePath("sample1.xls");
     auto dry = MaintenanceCommands::import(home.path(), "t_goods", sample, QString(), true);
     ASSERT_TRUE(dry.ok) << dry.error.toStdString();
-    EXPECT_EQ(dry.output, QStringLiteral("sheet: 商品资料\n"
-                                         "columns: 商品编号, 商品名称, 商品类型, 条码, 规格型号, 品牌, 单位, 预售单价, "
-                                         "进货单价, 库存数量, 产地, 保修期, 供应商, 备注\n"
-                                         "rows read: 4\n"
-                                         "rows to import: 4"));
+    EXPECT_EQ(dry.output,
+              QStringLiteral("sheet: 商品资料\n"
+                             "columns: 商品编号, 商品名称, 商品类型, 条码, 规格型号, 品牌, 单位, 预售单价, "
+                             "进货单价, 库存数量, 产地, 保修期, 供应商, 备注\n"
+                             "rows read: 4\n"
+                             "rows to import: 4"));
     EXPECT_EQ(count("SELECT count(*) FROM t_goods"), 0);
 
-    auto real = MaintenanceCommands::import(home.path(), "T_GOODS", sample, QStringLiteral("商品资料"), false);
+    auto real =
+        MaintenanceCommands::import(home.path(), "T_GOODS", sample, QStringLiteral("商品资料"), false);
     ASSERT_TRUE(real.ok) << real.error.toStdString();
     EXPECT_TRUE(real.output.endsWith("rows imported: 4"));
     EXPECT_EQ(count("SELECT count(*) FROM t_goods"), 4);
@@ -100,11 +103,13 @@ TEST_F(MaintenanceCommandsTest, ImportAndItsDryRun)
         QString sheet;
         const char* error;
     } refusals[] = {
-        {"t_code", sample, {}, "the table to import into is t_goods or t_client, not t_code"},
+        {"t_code", sample, {}, "只能导入 t_goods（商品资料）或 t_client（顾客资料），不能导入“t_code”"},
         {"t_client", QDir(home.path()).filePath("none.xls"), {}, "请选择要导入的excel源文件！"},
-        {"t_client", sourceTreePath("tests/fixtures/workbooks/xlwt-password.xls"), {},
+        {"t_client",
+         sourceTreePath("tests/fixtures/workbooks/xlwt-password.xls"),
+         {},
          "文件“xlwt-password.xls”设有密码保护，请先在 Excel 中取消密码并另存，再导入！"},
-        {"t_client", types, "no such", "no sheet no such; the workbook has: 商品, 空表, 第三页"},
+        {"t_client", types, "no such", "工作簿中没有工作表“no such”，只有：商品、空表、第三页"},
     };
     for (const auto& r : refusals) {
         auto result = MaintenanceCommands::import(home.path(), r.table, r.file, r.sheet, true);

@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "data/connection_settings.h"
 

@@ -1,11 +1,11 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "app/program_home.h"
 #include "app/splash_window.h"
 #include "app/startup.h"
 #include "data/database.h"
 #include "data/database_opener.h"
 #include "data/schema.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 
 #include <gtest/gtest.h>
 

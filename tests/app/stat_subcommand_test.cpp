@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/subcommands.h"
 #include "data/database.h"
+#include "support/command_line_run.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -17,26 +18,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runCommandLine(const QStringList& arguments)
-{
-    Outcome outcome;
-    QTextStream out(&outcome.out);
-    QTextStream err(&outcome.err);
-    CommandLine commandLine(Subcommands::all(), "1.2.3", out, err);
-    const CommandLine::Parsed parsed = commandLine.parse(QStringList{"corvalin"} + arguments);
-    outcome.exitCode = parsed.action == CommandLine::Action::RunSubcommand
-                           ? commandLine.run(parsed, "/opt/corvalin")
-                           : parsed.exitCode;
-    out.flush();
-    err.flush();
-    return outcome;
-}
+using Outcome = CommandLineOutcome;
 
 bool paints(const QStringList& arguments)
 {

@@ -3,7 +3,7 @@
 #include "data/data_services.h"
 #include "data/login_state.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 
 #include <functional>
 

@@ -4,6 +4,11 @@
 
 #include <QDate>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
 class DatabaseTest : public EngineTest {};
 
 TEST_P(DatabaseTest, TextReachesTheDatabaseVerbatim)
@@ -117,11 +122,41 @@ TEST(SqliteConnection, WaitsForOtherWritersInsteadOfFailing)
     EXPECT_EQ(first.db().scalar("PRAGMA journal_mode")->toString().toLower(), QStringLiteral("wal"));
     EXPECT_GE(first.db().scalar("PRAGMA busy_timeout")->toInt(), 5000);
     // A second connection (another program instance) reads while the first one writes.
-    Database second;
-    ASSERT_TRUE(second.open(first.settings()));
+    Database reader;
+    ASSERT_TRUE(reader.open(first.settings()));
     ASSERT_TRUE(first.db().beginTransaction());
     ASSERT_TRUE(first.db().exec("insert into t_code (F_name) values ('pending')"));
-    EXPECT_EQ(second.scalar("select count(*) from t_code")->toInt(), 0);
+    EXPECT_EQ(reader.scalar("select count(*) from t_code")->toInt(), 0);
     ASSERT_TRUE(first.db().commit());
-    EXPECT_EQ(second.scalar("select count(*) from t_code")->toInt(), 1);
+    EXPECT_EQ(reader.scalar("select count(*) from t_code")->toInt(), 1);
+
+    // A second writer on a connection of its own, in a thread of its own as another instance
+    // would be, waits while the first holds the write lock, and writes once it is released.
+    ASSERT_TRUE(first.db().beginTransaction());
+    ASSERT_TRUE(first.db().exec("insert into t_code (F_name) values ('first')"));
+    std::atomic<bool> connected{false};
+    std::atomic<bool> written{false};
+    std::string failure;
+    std::thread other([&] {
+        Database second;
+        if (!second.open(first.settings())) {
+            failure = second.lastError().toStdString();
+            connected = true;
+            return;
+        }
+        connected = true;
+        if (second.exec("insert into t_code (F_name) values ('second')"))
+            written = true;
+        else
+            failure = second.lastError().toStdString();
+    });
+    while (!connected)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Long enough for the second writer to find the database locked, far shorter than it waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_FALSE(written) << "the second writer went ahead of the first one's transaction";
+    ASSERT_TRUE(first.db().commit());
+    other.join();
+    EXPECT_TRUE(written) << failure;
+    EXPECT_EQ(first.db().scalar("select count(*) from t_code where F_name in ('first', 'second')")->toInt(), 2);
 }

@@ -31,3 +31,10 @@ TEST(NumberFormat, FormatsByDisplayFormat)
         EXPECT_EQ(NumberFormat::format(c.value, QString::fromLatin1(c.format)), QString::fromLatin1(c.text))
             << c.value << " " << c.format;
 }
+
+TEST(NumberFormat, DecimalsAreTheDigitPlacesAfterThePoint)
+{
+    const std::pair<const char*, int> cases[] = {{",0.00#", 3}, {"0.##", 2}, {",0.", 0}, {"0", 0}, {"", 0}};
+    for (const auto& [format, decimals] : cases)
+        EXPECT_EQ(NumberFormat::decimals(QString::fromLatin1(format)), decimals) << format;
+}

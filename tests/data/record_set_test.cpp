@@ -99,22 +99,71 @@ TEST_P(RecordSetTest, LargeResultOpensWithOneChunkAndLocateReadsOn)
     EXPECT_EQ(records.current("F_name").toString(), "N150000");
 }
 
-TEST_P(RecordSetTest, StatementIsReleasedWithTheLastRow)
+TEST_P(RecordSetTest, RowsLeftUnreadHoldNoStatement)
 {
     fillCodes(db(), 30, "held");
-    RecordSet records;
-    records.setChunkSize(10);
-    ASSERT_TRUE(records.open(db(), "SELECT F_code FROM t_code WHERE F_type = ?", {"held"}));
-    // An SQLite statement still stepping through the table keeps it (and the WAL) in use.
-    if (GetParam() == TestEngine::Sqlite) {
-        EXPECT_FALSE(db().exec("DROP TABLE t_code"));
-    }
+    ASSERT_TRUE(db().exec("CREATE TABLE scratch (n INTEGER)"));
+    // Without a key the rest is read at once; with one, by key. Neither keeps a statement.
+    for (const char* sql : {"SELECT F_code FROM t_code WHERE F_type = ?",
+                            "SELECT F_ID, F_code FROM t_code WHERE F_type = ? ORDER BY F_code DESC"}) {
+        SCOPED_TRACE(sql);
+        RecordSet records;
+        records.setChunkSize(10);
+        ASSERT_TRUE(records.open(db(), sql, {"held"})) << records.lastError().toStdString();
+        // SQLite refuses to drop a table while any statement of the connection still reads.
+        ASSERT_TRUE(db().exec("DROP TABLE scratch")) << db().lastError().toStdString();
+        ASSERT_TRUE(db().exec("CREATE TABLE scratch (n INTEGER)"));
 
-    records.fetchMore({});
-    records.fetchMore({});
-    EXPECT_EQ(records.rowCount(), 30);
-    EXPECT_TRUE(records.isFullyLoaded()) << "no further fetch is needed to learn that the rows ended";
-    EXPECT_TRUE(db().exec("DROP TABLE t_code")) << db().lastError().toStdString();
+        records.fetchMore({});
+        ASSERT_TRUE(db().exec("DROP TABLE scratch")) << db().lastError().toStdString();
+        ASSERT_TRUE(db().exec("CREATE TABLE scratch (n INTEGER)"));
+        records.fetchMore({});
+        EXPECT_EQ(records.rowCount(), 30);
+        EXPECT_TRUE(records.isFullyLoaded()) << "no further fetch is needed to learn that the rows ended";
+        QStringList codes = column(records, "F_code");
+        codes.removeDuplicates();
+        EXPECT_EQ(codes.size(), 30);
+    }
+}
+
+// Three workstations on one database: this one lists every order and saves, another holds the
+// same long list open, a third writes meanwhile. A list read only in part used to keep a read
+// snapshot on the connection that writes, and every save failed with "database is locked".
+TEST_P(RecordSetTest, SavesSucceedWhileLongListsStayOpenAndOthersWrite)
+{
+    ASSERT_TRUE(db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                          "INSERT INTO t_client (F_code, F_client) SELECT 'A' || i, 'N' || i FROM n"));
+    Database other;
+    Database third;
+    ASSERT_TRUE(other.open(database().settings())) << other.lastError().toStdString();
+    ASSERT_TRUE(third.open(database().settings())) << third.lastError().toStdString();
+    const char* const list = "SELECT * FROM t_client ORDER BY F_code";
+    RecordSet mine;
+    RecordSet theirs;
+    ASSERT_TRUE(mine.open(db(), list)) << mine.lastError().toStdString();
+    ASSERT_TRUE(theirs.open(other, list)) << theirs.lastError().toStdString();
+    ASSERT_TRUE(mine.canFetchMore({}));
+
+    const auto save = [](Database& db, const QString& code) {
+        Transaction t(db);
+        return db.insert("t_client", {{"F_code", code}, {"F_client", "顾客"}}).has_value() && t.commit();
+    };
+    ASSERT_TRUE(save(third, "Z1")) << third.lastError().toStdString();
+    EXPECT_TRUE(save(db(), "B1")) << db().lastError().toStdString();
+    EXPECT_TRUE(save(other, "B2")) << other.lastError().toStdString();
+
+    // Scrolling on, and sorting the whole list, still leave the connection free.
+    mine.fetchMore({});
+    mine.setSort({{"F_client", false}});
+    ASSERT_TRUE(save(third, "Z2")) << third.lastError().toStdString();
+    EXPECT_TRUE(save(db(), "B3")) << db().lastError().toStdString();
+
+    mine.setSort({});
+    ASSERT_TRUE(mine.requery()) << mine.lastError().toStdString();
+    ASSERT_TRUE(mine.fetchAll());
+    EXPECT_EQ(mine.rowCount(), 2005);
+    for (const char* code : {"Z1", "Z2", "B1", "B2", "B3"})
+        EXPECT_TRUE(mine.locate("F_code", code)) << code;
 }
 
 TEST_P(RecordSetTest, DatesNumbersAndYesNoComeBackTyped)
@@ -412,6 +461,54 @@ TEST_P(RecordSetTest, SortsByKeysInOrderKeepingTheCurrentRecord)
     ASSERT_TRUE(db().insert("t_client", {{"F_code", "K6"}, {"F_FWprice", 50.0}}));
     ASSERT_TRUE(records.requery());
     EXPECT_EQ(column(records, "F_code"), (QStringList{"K1", "K6", "K3", "K4", "K2", "K5"}));
+}
+
+// A long list is sorted by its keys and sorted columns, reading only the rows it shows; it must
+// come out as the same list read whole and sorted in memory, edits and all.
+TEST_P(RecordSetTest, PartlyReadListSortsAsTheWholeList)
+{
+    const char* const names[] = {"张三", "李四", "王五", "赵六", "li", "LI", "Zhang", nullptr};
+    for (int i = 0; i < 400; ++i) {
+        SqlValues values{{"F_code", QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'))},
+                         {"F_FWprice", double((i * 37) % 11)},
+                         {"F_buyDate", QDate(2024, 1, 1).addDays((i * 13) % 29)}};
+        if (const char* name = names[i % 8])
+            values.append({QStringLiteral("F_client"), QString::fromUtf8(name)});
+        ASSERT_TRUE(db().insert("t_client", values)) << db().lastError().toStdString();
+    }
+    const char* const sql = "SELECT F_ID, F_code, F_client, F_FWprice, F_buyDate FROM t_client ORDER BY F_code";
+    for (const char* sort : {"F_client", "F_client DESC", "F_FWprice DESC, F_buyDate", "F_buyDate, F_client"}) {
+        SCOPED_TRACE(sort);
+        RecordSet whole;
+        ASSERT_TRUE(whole.open(db(), sql));
+        ASSERT_TRUE(whole.fetchAll());
+        whole.setSort(RecordSet::parseSortText(sort));
+
+        RecordSet part;
+        part.setChunkSize(30);
+        ASSERT_TRUE(part.open(db(), sql));
+        part.fetchMore({});
+        ASSERT_EQ(part.rowCount(), 60);
+        int resets = 0;
+        QObject::connect(&part, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        part.setSort(RecordSet::parseSortText(sort));
+        EXPECT_EQ(part.rowCount(), 60) << "only the rows shown are read";
+        EXPECT_FALSE(part.isFullyLoaded());
+        EXPECT_EQ(resets, 0);
+        ASSERT_TRUE(part.fetchAll());
+        EXPECT_EQ(column(part, "F_code"), column(whole, "F_code"));
+
+        // Sorting again and back to the statement's order, still read in part.
+        RecordSet again;
+        again.setChunkSize(30);
+        ASSERT_TRUE(again.open(db(), sql));
+        again.setSort(RecordSet::parseSortText(sort));
+        again.setSort({});
+        ASSERT_TRUE(again.fetchAll());
+        EXPECT_EQ(column(again, "F_code").first(), "K0000");
+        EXPECT_EQ(column(again, "F_code").last(), "K0399");
+        EXPECT_EQ(column(again, "F_code").size(), 400);
+    }
 }
 
 TEST(RecordSetSortText, ParsesFieldsAndDirections)

@@ -2,7 +2,7 @@
 
 #include "data/schema.h"
 #include "data/sql_value.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QDate>
 #include <QSqlRecord>

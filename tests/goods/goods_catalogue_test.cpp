@@ -2,7 +2,7 @@
 #include "data/login_state.h"
 #include "data/messenger.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "goods/goods_catalogue.h"
 #include "goods/goods_catalogue_query.h"
 #include "goods/goods_test_data.h"

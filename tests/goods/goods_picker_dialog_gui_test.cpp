@@ -1,10 +1,12 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
+#include "goods/goods_item.h"
 #include "goods/goods_picker_dialog.h"
+#include "records/order_lines.h"
 #include "records/order_test_data.h"
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 #include "widgets/data_grid.h"
 
 #include <QComboBox>
@@ -19,15 +21,13 @@
 
 using namespace OrderTestData;
 
-class GoodsPickerDialogTest : public EngineTest {
+class GoodsPickerDialogTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
         for (const char* brand : {"海尔", "格力", "小天鹅"})
             ASSERT_TRUE(db().insert("t_code", {{"F_type", "pinpai"}, {"F_name", brand}}));
         for (const auto& [code, name, path] :
@@ -48,13 +48,15 @@ protected:
     void TearDown() override
     {
         picker.reset();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     void open()
     {
-        picker = std::make_unique<GoodsPickerDialog>(*data, lines);
+        picker = std::make_unique<GoodsPickerDialog>(data());
+        // As the order editor takes them: each chosen article becomes a goods line.
+        QObject::connect(picker.get(), &GoodsPickerDialog::goodsChosen,
+                         [this](const GoodsItem& goods) { OrderLines::appendGoods(lines, goods); });
         picker->show();
         picker->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(picker.get()));
@@ -78,10 +80,6 @@ protected:
         return codes;
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordSet lines;
     std::unique_ptr<GoodsPickerDialog> picker;
 };
@@ -159,14 +157,6 @@ TEST_P(GoodsPickerDialogTest, PickedArticlesBecomeLinesAndLeaveTheListForThisOpe
     open();
     EXPECT_EQ(listed().size(), 4);
     EXPECT_EQ(count(db(), "t_HPrec"), 0) << "the lines wait for the order's save";
-}
-
-TEST_P(GoodsPickerDialogTest, NewGoodsIsNotAvailableYet)
-{
-    open();
-    QTest::mouseClick(picker->findChild<QPushButton*>("btnAddGoods"), Qt::LeftButton);
-    EXPECT_EQ(messenger.texts(), QStringList{"此功能尚未提供"});
-    EXPECT_EQ(count(db(), "t_goods"), 4);
 }
 
 INSTANTIATE_ENGINES(GoodsPickerDialogTest);

@@ -1,5 +1,5 @@
 #include "data/messenger.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "goods/gif_writer.h"
 #include "goods/goods_picture.h"
 #include "goods/jpeg_codec.h"

@@ -1,5 +1,5 @@
 #include "data/messenger.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "goods/goods_editor_picture.h"
 #include "goods/goods_record.h"
 #include "goods/jpeg_codec.h"

@@ -1,5 +1,5 @@
 #include "data/messenger.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "goods/goods_test_data.h"
 #include "goods/stock_booking.h"
 #include "support/test_database.h"

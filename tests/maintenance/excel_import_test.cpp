@@ -53,6 +53,21 @@ TEST_P(ExcelImportTest, EachTableOffersItsSample)
     EXPECT_TRUE(goods.checkSample());
 }
 
+// An installed program keeps the samples with its other delivered files; a home's own copy
+// comes first.
+TEST_P(ExcelImportTest, SamplesOfAnInstalledProgram)
+{
+    QTemporaryDir delivered;
+    DataModule installed(db(), messenger, config, home.path(), delivered.path());
+    ExcelImport clients(installed, "t_client");
+    EXPECT_EQ(clients.sampleWorkbook(), QDir(home.path()).filePath("sample2.xls"));
+    ASSERT_TRUE(QFile::copy(sample("sample2.xls"), QDir(delivered.path()).filePath("sample2.xls")));
+    EXPECT_EQ(clients.sampleWorkbook(), QDir(delivered.path()).filePath("sample2.xls"));
+    EXPECT_TRUE(clients.checkSample());
+    ASSERT_TRUE(QFile::copy(sample("sample2.xls"), QDir(home.path()).filePath("sample2.xls")));
+    EXPECT_EQ(clients.sampleWorkbook(), QDir(home.path()).filePath("sample2.xls"));
+}
+
 // The delivered samples import with the preset mapping alone, and the rows get proper codes.
 TEST_P(ExcelImportTest, TheSamplesImportWithThePresetMapping)
 {
@@ -73,7 +88,8 @@ TEST_P(ExcelImportTest, TheSamplesImportWithThePresetMapping)
         EXPECT_TRUE(import.next(sample("sample1.xls")));
         EXPECT_EQ(messenger.texts(), QStringList{"导入非常成功，请检查资料表核对！"});
     }
-    EXPECT_EQ(column("SELECT F_code FROM t_goods ORDER BY F_code"), (QStringList{"000101", "000102", "000103", "000104"}));
+    EXPECT_EQ(column("SELECT F_code FROM t_goods ORDER BY F_code"),
+              (QStringList{"000101", "000102", "000103", "000104"}));
     EXPECT_EQ(column("SELECT F_name FROM t_goods WHERE F_code = '000103'"), QStringList{"壁挂空调"});
     EXPECT_DOUBLE_EQ(db().scalar("SELECT F_price1 FROM t_goods WHERE F_code = '000102'")->toDouble(), 2599.5);
 
@@ -82,7 +98,8 @@ TEST_P(ExcelImportTest, TheSamplesImportWithThePresetMapping)
     ASSERT_TRUE(toPreview(import, sample("sample2.xls")));
     EXPECT_EQ(import.preview().rowCount(), 3);
     EXPECT_TRUE(import.finish());
-    EXPECT_EQ(column("SELECT F_code FROM t_client ORDER BY F_code"), (QStringList{"00000001", "00000002", "00000003"}));
+    EXPECT_EQ(column("SELECT F_code FROM t_client ORDER BY F_code"),
+              (QStringList{"00000001", "00000002", "00000003"}));
     EXPECT_EQ(count("t_client", "F_buyDate = ? AND F_client = ?", {QDate(2024, 3, 9), "李娜"}), 1);
     // An imported customer is a new, unserved order of the operator who imported it, with the
     // no-date value where the workbook gives no date.
@@ -100,7 +117,8 @@ TEST_P(ExcelImportTest, NumberingPassesOverCodesOfAnotherShape)
     ASSERT_TRUE(toPreview(import, path));
     ASSERT_TRUE(import.finish()) << import.lastError().toStdString();
     EXPECT_EQ(column("SELECT F_name || '=' || F_code FROM t_goods ORDER BY F_ID"),
-              (QStringList{"旧=000007", "旧=ZZ-9", "甲=000008", "乙=X-1", "丙=12345678", "丁=000009", "戊=000005"}));
+              (QStringList{"旧=000007", "旧=ZZ-9", "甲=000008", "乙=X-1", "丙=12345678", "丁=000009",
+                           "戊=000005"}));
 }
 
 TEST_P(ExcelImportTest, ClearedMappingRowsAndEmptyRowsFillNothing)
@@ -118,7 +136,8 @@ TEST_P(ExcelImportTest, ClearedMappingRowsAndEmptyRowsFillNothing)
     // The row that had only a remark fills nothing now, and is left out.
     ASSERT_EQ(import.preview().rowCount(), 2);
     ASSERT_TRUE(import.finish());
-    EXPECT_EQ(column("SELECT F_name || '/' || coalesce(F_pinPai, '-') || '/' || coalesce(F_Memo1, '-') FROM t_goods ORDER BY F_ID"),
+    EXPECT_EQ(column("SELECT F_name || '/' || coalesce(F_pinPai, '-') || '/' || coalesce(F_Memo1, '-') FROM "
+                     "t_goods ORDER BY F_ID"),
               (QStringList{"冰箱/海尔/-", "空调//-"}));
 }
 
@@ -130,7 +149,7 @@ TEST_P(ExcelImportTest, GoingBackReloadsThePresetMappingAndForwardRebuildsThePre
     const QList<ImportField> preset = import.mapping();
     ASSERT_TRUE(import.back(path));
     EXPECT_EQ(import.step(), 2);
-    import.setMappingColumn(1, QString()); // F_name
+    import.setMappingColumn(1, QString());                  // F_name
     import.setMappingColumn(4, QStringLiteral("商品名称")); // F_spec from the name column
     ASSERT_TRUE(import.back(path));
     EXPECT_EQ(import.step(), 1);
@@ -164,7 +183,8 @@ TEST_P(ExcelImportTest, AnEmptySheetWritesNothingAndReportsSuccess)
 
 TEST_P(ExcelImportTest, ACellThatDoesNotConvertStopsThePreviewAfterTheRowsBefore)
 {
-    const QString path = csv("goods.csv", "商品名称,预售单价,库存数量\n冰箱,\"1,999.50\",2\n洗衣机,面议,1\n空调,3000,1\n");
+    const QString path =
+        csv("goods.csv", "商品名称,预售单价,库存数量\n冰箱,\"1,999.50\",2\n洗衣机,面议,1\n空调,3000,1\n");
     ExcelImport import(*data, "t_goods");
     ASSERT_TRUE(import.next(path) && import.next(path));
     EXPECT_TRUE(import.next(path)); // the preview shows, with what converted
@@ -188,7 +208,8 @@ TEST_P(ExcelImportTest, PreviewEditsGoThroughTheirMessages)
     ASSERT_TRUE(toPreview(import, path));
     const int price = 7;
     EXPECT_FALSE(import.bulkSetRows({}, price, [] { return QStringLiteral("9"); }));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("请选中要更新的行，前面的固定行显示为箭头，\n表示选中行！"));
+    EXPECT_EQ(messenger.lastText(),
+              QStringLiteral("请选中要更新的行，前面的固定行显示为箭头，\n表示选中行！"));
     EXPECT_FALSE(import.bulkSetRows({0, 1}, price, [] { return std::nullopt; }));
     EXPECT_FALSE(import.bulkSetRows({0, 1}, price, [] { return QStringLiteral("九"); }));
     EXPECT_TRUE(import.bulkSetRows({0, 2}, price, [] { return QStringLiteral("9.5"); }));
@@ -202,7 +223,8 @@ TEST_P(ExcelImportTest, PreviewEditsGoThroughTheirMessages)
     EXPECT_TRUE(import.deleteRows(1, {}));
     messenger.answer(Messenger::Yes);
     EXPECT_TRUE(import.deleteRows(0, {2, 0}));
-    EXPECT_EQ(messenger.texts(), (QStringList{"真的要删除当前行吗？", "真的要删除当前行吗？", "真的要删除当前选中的多行数据吗？"}));
+    EXPECT_EQ(messenger.texts(), (QStringList{"真的要删除当前行吗？", "真的要删除当前行吗？",
+                                              "真的要删除当前选中的多行数据吗？"}));
     ASSERT_EQ(import.preview().rowCount(), 1);
     EXPECT_EQ(import.preview().text(0, 1), QStringLiteral("丙"));
 }
@@ -230,7 +252,10 @@ TEST_P(ExcelImportTest, ManyRowsGoInBatchesInOneTransaction)
 {
     QString text = "顾客姓名,移动电话,购买时间\n";
     for (int i = 0; i < 2500; ++i)
-        text += QStringLiteral("顾客%1,139%2,2024-01-%3\n").arg(i).arg(i, 8, 10, QLatin1Char('0')).arg(1 + i % 28);
+        text += QStringLiteral("顾客%1,139%2,2024-01-%3\n")
+                    .arg(i)
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(1 + i % 28);
     const QString path = csv("many.csv", text);
     ExcelImport import(*data, "t_client");
     ASSERT_TRUE(toPreview(import, path));

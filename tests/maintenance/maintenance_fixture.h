@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "support/test_database.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "support/test_database.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "operators/login_dialog.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QApplication>
 #include <QLabel>

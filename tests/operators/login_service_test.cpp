@@ -1,11 +1,11 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/login_events.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "operators/login_service.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,15 +15,13 @@
 using Mode = LoginService::Mode;
 using Outcome = LoginService::Outcome;
 
-class LoginServiceTest : public EngineTest {
+class LoginServiceTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
         addOperator("007", "张三", PasswordHash::hash("abc"), "R1", true);
     }
 
@@ -49,15 +47,11 @@ protected:
     // Someone logged in before, so that a failed change can be seen to keep him.
     void loginAs731()
     {
-        LoginService first(*data, Mode::FirstLogin);
+        LoginService first(data(), Mode::FirstLogin);
         ASSERT_EQ(first.submit("731", ""), Outcome::Accepted);
         messenger.clear();
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };
 
 TEST_P(LoginServiceTest, PasswordsCompareTrimmedAndCaseSensitive)
@@ -78,7 +72,7 @@ TEST_P(LoginServiceTest, PasswordsCompareTrimmedAndCaseSensitive)
         {" 007 ", "abc", Outcome::Accepted}, // a stray blank around the code is forgiven
     };
     for (const auto& c : cases) {
-        LoginService service(*data, Mode::FirstLogin);
+        LoginService service(data(), Mode::FirstLogin);
         EXPECT_EQ(service.submit(QString::fromUtf8(c.code), QString::fromUtf8(c.typed)), c.outcome)
             << c.code << " / '" << c.typed << "'";
     }
@@ -92,7 +86,7 @@ TEST_P(LoginServiceTest, FourthWrongPasswordEndsTheAttempt)
     } cases[] = {{Mode::FirstLogin, "非法操作员!"}, {Mode::ChangeOperator, "更换操作员失败!"}};
     for (const auto& c : cases) {
         loginAs731();
-        LoginService service(*data, c.mode);
+        LoginService service(data(), c.mode);
         for (int attempt = 1; attempt <= 3; ++attempt) {
             EXPECT_EQ(service.submit("007", "wrong"), Outcome::WrongPassword) << attempt;
             EXPECT_EQ(messenger.lastText(), "用户名或密码不正确，请重新输入！");
@@ -103,19 +97,19 @@ TEST_P(LoginServiceTest, FourthWrongPasswordEndsTheAttempt)
         EXPECT_EQ(messenger.lastText(), QString::fromUtf8(c.finalMessage));
         EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
         // The previous operator stays logged in, and stays the remembered one.
-        EXPECT_EQ(data->login().operatorCode, "731");
-        EXPECT_EQ(data->login().operatorName, "系统管理员");
+        EXPECT_EQ(data().login().operatorCode, "731");
+        EXPECT_EQ(data().login().operatorName, "系统管理员");
         EXPECT_EQ(IniFile(config.path()).value("Config", "CurOperCode"), "731");
     }
 }
 
 TEST_P(LoginServiceTest, ThreeFailuresStillAllowTheRightPassword)
 {
-    LoginService service(*data, Mode::ChangeOperator);
+    LoginService service(data(), Mode::ChangeOperator);
     for (int attempt = 1; attempt <= 3; ++attempt)
         ASSERT_EQ(service.submit("007", "wrong"), Outcome::WrongPassword);
     EXPECT_EQ(service.submit("007", "abc"), Outcome::Accepted);
-    EXPECT_EQ(data->login().operatorCode, "007");
+    EXPECT_EQ(data().login().operatorCode, "007");
 }
 
 TEST_P(LoginServiceTest, MissingOrUnknownCodeIsToldAndNotCounted)
@@ -132,7 +126,7 @@ TEST_P(LoginServiceTest, MissingOrUnknownCodeIsToldAndNotCounted)
         {"7'31", Outcome::UnknownOperator, "此操作员并不存在，请重新选择操作员！"},
         {"731' or '1'='1", Outcome::UnknownOperator, "此操作员并不存在，请重新选择操作员！"},
     };
-    LoginService service(*data, Mode::ChangeOperator);
+    LoginService service(data(), Mode::ChangeOperator);
     for (const auto& c : cases) {
         messenger.clear();
         EXPECT_EQ(service.submit(QString::fromUtf8(c.code), ""), c.outcome) << c.code;
@@ -141,21 +135,21 @@ TEST_P(LoginServiceTest, MissingOrUnknownCodeIsToldAndNotCounted)
         EXPECT_EQ(messenger.messages().last().kind, Messenger::Info);
     }
     EXPECT_EQ(service.failures(), 0);
-    EXPECT_EQ(data->login().operatorCode, "731");
+    EXPECT_EQ(data().login().operatorCode, "731");
 }
 
 TEST_P(LoginServiceTest, ADisabledOperatorCannotLogIn)
 {
     loginAs731();
     ASSERT_TRUE(db().exec("update OperList set F_Flag = ? where F_Code = ?", {true, "007"}));
-    LoginService service(*data, Mode::FirstLogin);
+    LoginService service(data(), Mode::FirstLogin);
     for (const char* password : {"abc", "wrong", "abc", "abc"}) {
         EXPECT_EQ(service.submit(" 007", QString::fromUtf8(password)), Outcome::DisabledOperator) << password;
         EXPECT_EQ(messenger.lastText(), "此操作员已被禁用，请与管理员联系！");
         EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
     }
     EXPECT_EQ(service.failures(), 0) << "counted like an unknown operator, so it never ends the program";
-    EXPECT_EQ(data->login().operatorCode, "731");
+    EXPECT_EQ(data().login().operatorCode, "731");
 
     // The system operator cannot be locked out by the mark.
     ASSERT_TRUE(db().exec("update OperList set F_Flag = ? where F_Code = ?", {true, "731"}));
@@ -186,19 +180,25 @@ TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
     setKeyValue(14, " 4 ");
     setKeyValue(15, "6");
     ASSERT_TRUE(db().insert("KeyValue", {{"F_Value", "seventeenth"}}));
+    for (const char* code : {"201", "305"})
+        ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", code}}));
+    ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", "501"}}));
 
     int notified = 0;
-    QObject::connect(&data->events(), &LoginEvents::customSettingsChanged, [&] { ++notified; });
-    LoginService service(*data, Mode::FirstLogin);
+    QObject::connect(&data().events(), &LoginEvents::customSettingsChanged, [&] { ++notified; });
+    LoginService service(data(), Mode::FirstLogin);
     EXPECT_EQ(service.rememberedCode(), QString());
     ASSERT_EQ(service.submit("007", "abc"), Outcome::Accepted);
     EXPECT_EQ(messenger.count(), 0);
     EXPECT_EQ(notified, 1) << "open windows follow the settings the login read";
 
-    const LoginState& s = data->login();
+    const LoginState& s = data().login();
     EXPECT_EQ(s.operatorCode, "007");
     EXPECT_EQ(s.operatorName, "张三");
     EXPECT_EQ(s.roleCode, "R1");
+    EXPECT_EQ(s.grantedCommands, (QSet<QString>{"201", "305"})) << "the role's commands, read once";
+    EXPECT_TRUE(s.mayUse("305"));
+    EXPECT_FALSE(s.mayUse("501"));
     EXPECT_TRUE(s.ownOrdersOnly);
     ASSERT_EQ(s.customValues.size(), 16) << "rows after the 16th are ignored";
     EXPECT_EQ(s.customValues.first(), "保修卡号");
@@ -208,7 +208,7 @@ TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)
     EXPECT_EQ(s.reminderMonths, 6);
     EXPECT_EQ(s.imeName, "中文 - 微软拼音");
     EXPECT_EQ(IniFile(config.path()).value("CONFIG", "curopercode"), "007");
-    EXPECT_EQ(LoginService(*data, Mode::ChangeOperator).rememberedCode(), "007");
+    EXPECT_EQ(LoginService(data(), Mode::ChangeOperator).rememberedCode(), "007");
 }
 
 TEST_P(LoginServiceTest, GarbledSettingsRowsFallBackToTheDefaults)
@@ -216,9 +216,9 @@ TEST_P(LoginServiceTest, GarbledSettingsRowsFallBackToTheDefaults)
     for (const char* bad : {"abc", "", "2.5", "-1", "13", "0x3"}) {
         for (int row = 12; row <= 15; ++row)
             setKeyValue(row, QString::fromUtf8(bad));
-        LoginService service(*data, Mode::FirstLogin);
+        LoginService service(data(), Mode::FirstLogin);
         ASSERT_EQ(service.submit("731", ""), Outcome::Accepted) << bad;
-        const LoginState& s = data->login();
+        const LoginState& s = data().login();
         EXPECT_EQ(s.priceFormat, ",0.00") << bad;
         EXPECT_EQ(s.quantityFormat, "0.##") << bad;
         EXPECT_EQ(s.moneyFormat, ",0.00") << bad;
@@ -228,10 +228,10 @@ TEST_P(LoginServiceTest, GarbledSettingsRowsFallBackToTheDefaults)
     // would never come round.
     setKeyValue(12, "9");
     setKeyValue(15, "0");
-    LoginService service(*data, Mode::FirstLogin);
+    LoginService service(data(), Mode::FirstLogin);
     ASSERT_EQ(service.submit("731", ""), Outcome::Accepted);
-    EXPECT_EQ(data->login().priceFormat, ",0.00");
-    EXPECT_EQ(data->login().reminderMonths, 1);
+    EXPECT_EQ(data().login().priceFormat, ",0.00");
+    EXPECT_EQ(data().login().reminderMonths, 1);
     EXPECT_EQ(messenger.count(), 0);
 }
 

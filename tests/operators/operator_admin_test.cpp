@@ -4,7 +4,7 @@
 #include "operators/login_service.h"
 #include "operators/operator_admin.h"
 #include "operators/operator_store.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 #include "operators/permissions.h"
 #include "operators/role_store.h"
 
@@ -316,7 +316,7 @@ TEST_P(OperatorAdminTest, ADisabledRoleIsNotOfferedButItsOperatorsKeepIt)
     // ...and keeps its permissions at login.
     LoginService login(data(), LoginService::Mode::ChangeOperator);
     ASSERT_EQ(login.submit("008", "pw008"), LoginService::Outcome::Accepted);
-    EXPECT_EQ(Permissions::forLogin(data()).visibleActions(), QStringList{"Action210"});
+    EXPECT_EQ(Permissions::forLogin(data().login()).visibleActions(), QStringList{"Action210"});
 }
 
 TEST_P(OperatorAdminTest, AFailedOperatorSaveChangesNothing)
@@ -431,7 +431,7 @@ TEST_P(OperatorAdminTest, AnOperatorSeesOnlyWhatHisNewRoleGrants)
 
     LoginService login(data(), LoginService::Mode::ChangeOperator);
     ASSERT_EQ(login.submit("020", " 八 "), LoginService::Outcome::Accepted);
-    const Permissions::Gating gating = Permissions::forLogin(data());
+    const Permissions::Gating gating = Permissions::forLogin(data().login());
     EXPECT_EQ(gating.visibleActions(), (QStringList{"Action201", "Action305", "Action402"}));
     EXPECT_FALSE(gating.menuVisible("mnuFile"));
     EXPECT_TRUE(gating.menuVisible("mnuOutput"));

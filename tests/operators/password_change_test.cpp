@@ -1,7 +1,7 @@
 #include "support/data_module_test.h"
 
 #include "operators/password_change.h"
-#include "operators/password_hash.h"
+#include "data/password_hash.h"
 
 using Outcome = PasswordChange::Outcome;
 

@@ -1,8 +1,8 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "operators/permissions.h"
 
 #include <QRegularExpression>
@@ -64,21 +64,7 @@ TEST(Permissions, MenusShowByTheirGatedCommands)
     }
 }
 
-class PermissionsTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-    }
-
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
-};
+class PermissionsTest : public DataModuleTest {};
 
 // The role editor offers the seeded permission items; they must be the commands gated here.
 TEST_P(PermissionsTest, CommandsAreTheSeededPermissionItems)
@@ -104,20 +90,29 @@ TEST_P(PermissionsTest, LoginGatingReadsTheRolesPartLimitRows)
             db().insert("PartLimit", {{"F_PartCode", "R1"}, {"F_LmtCode", QString::fromLatin1(code)}}));
     ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", "R2"}, {"F_LmtCode", "101"}}));
 
-    data->login().operatorCode = "007";
-    data->login().roleCode = "R1";
-    auto gating = Permissions::forLogin(*data);
+    LoginState& login = data().login();
+    login.operatorCode = "007";
+    login.roleCode = "R1";
+    login.grantedCommands = Permissions::readGrants(db(), login.roleCode).value_or(QSet<QString>());
+    auto gating = Permissions::forLogin(login);
     EXPECT_EQ(gating.visibleActions(), QStringList({"Action305", "Action501"}));
     EXPECT_EQ(visibleMenus(gating), QStringList({"mnuOutput", "mnuData"}));
+    EXPECT_TRUE(login.mayUse("305"));
+    EXPECT_FALSE(login.mayUse("101")) << "another role's grant";
 
-    data->login().roleCode = "R9";
-    EXPECT_TRUE(Permissions::forLogin(*data).visibleActions().isEmpty());
+    const auto none = Permissions::readGrants(db(), "R9");
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->isEmpty());
+    login.roleCode = "R9";
+    login.grantedCommands = *none;
+    EXPECT_TRUE(Permissions::forLogin(login).visibleActions().isEmpty());
 
     // The superuser needs no rows at all.
     ASSERT_TRUE(db().exec("delete from PartLimit"));
-    data->login().operatorCode = "731";
-    data->login().roleCode = "";
-    gating = Permissions::forLogin(*data);
+    login.operatorCode = "731";
+    login.roleCode = "";
+    login.grantedCommands.clear();
+    gating = Permissions::forLogin(login);
     EXPECT_EQ(gating.visibleActions(), allActions());
     EXPECT_EQ(visibleMenus(gating), kAllMenus);
     EXPECT_EQ(messenger.count(), 0);

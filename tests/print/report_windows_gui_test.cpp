@@ -1,7 +1,7 @@
 #include "support/test_database.h"
 
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "print/designer_canvas.h"
 #include "print/designer_document.h"
 #include "print/main_form_reports.h"

@@ -147,6 +147,20 @@ TEST(TemplateFuzz, MutatedTemplatesNeverCrash)
             seeds << f.readAll();
     }
     const auto data = sources();
+    // Undamaged, every seed loads (and the one made for these sources prepares): what is
+    // refused below is refused for the damage.
+    for (const QByteArray& seed : seeds) {
+        ReportTemplate t;
+        QString error;
+        ASSERT_TRUE(ReportTemplateReader::read(seed, &t, &error)) << error.toStdString();
+        if (&seed != &seeds.first())
+            continue;
+        PreparedReport report;
+        ReportEngine::Options options;
+        options.maxPages = 200;
+        ASSERT_TRUE(ReportEngine::prepare(t, data, QStringLiteral("frMain"), options, &report, &error))
+            << error.toStdString();
+    }
     std::mt19937 rng(20240531);
     int loaded = 0, prepared = 0, refused = 0;
     const int rounds = 6000;
@@ -178,8 +192,8 @@ TEST(TemplateFuzz, MutatedTemplatesNeverCrash)
             ASSERT_FALSE(error.isEmpty());
         }
     }
-    EXPECT_EQ(loaded + refused, rounds);
-    EXPECT_GT(loaded, rounds / 20); // the mutations still reach the engine, not only the parser
+    EXPECT_GT(refused, rounds / 20); // the mutations do damage the templates
+    EXPECT_GT(loaded, rounds / 20);  // and still reach the engine, not only the parser
     EXPECT_GT(prepared, 0);
     std::printf("fuzz: %d variants, %d refused, %d loaded, %d prepared\n", rounds, refused, loaded, prepared);
 }

@@ -14,8 +14,8 @@
 using namespace RecordRows;
 
 namespace {
-// The picker's entry opens on the real date, so the orders are dated from it.
-const QDate kToday = QDate::currentDate();
+// The picker opens on the data module's day, the day a new order is bought on too.
+const QDate kToday = DataModuleTest::today();
 const QDate kFirstShown = QDate(kToday.addMonths(-3).year(), kToday.addMonths(-3).month(), 1);
 } // namespace
 
@@ -47,7 +47,7 @@ protected:
 
     void open(const QString& code)
     {
-        picker = std::make_unique<CustomerOrderPicker>(*data, nullptr, kToday);
+        picker = std::make_unique<CustomerOrderPicker>(data(), nullptr, kToday);
         picker->start(code);
         picker->show();
         picker->activateWindow();
@@ -165,8 +165,8 @@ TEST_P(CustomerOrderPickerTest, GivesBackTheChosenOrderOrTheCodeItWasGiven)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        whenModalOpens(c.act);
-        EXPECT_EQ(CustomerOrderPicker::pick(*data, c.given), c.expected);
+        const auto opens1 = whenModalOpens(c.act);
+        EXPECT_EQ(CustomerOrderPicker::pick(data(), c.given), c.expected);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_P(CustomerOrderPickerTest, NewOrderIsRecordedInTheOrderEditorAndShownAtOnce
 {
     open("00000001");
     // Cancelled: nothing is written and the list stays where it was.
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "TfrmCltEdit");
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -183,7 +183,7 @@ TEST_P(CustomerOrderPickerTest, NewOrderIsRecordedInTheOrderEditorAndShownAtOnce
     EXPECT_EQ(picker->orders().current("F_code").toString(), "00000001");
 
     // Saved: only the name is needed here, and the list stands on the new order.
-    whenModalOpens([](QWidget* modal) {
+    const auto opens3 = whenModalOpens([](QWidget* modal) {
         typeText(modal->findChild<QLineEdit*>("edtClient"), "新顾客");
         QTest::mouseClick(modal->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     });

@@ -61,7 +61,7 @@ protected:
 
     void open()
     {
-        dialog = std::make_unique<CustomerQueryDialog>(*data, nullptr, kToday);
+        dialog = std::make_unique<CustomerQueryDialog>(data(), nullptr, kToday);
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -77,7 +77,7 @@ protected:
 
     QStringList found(const SqlCondition& where)
     {
-        const SqlStatement list = CustomerQuery::list(where, data->login());
+        const SqlStatement list = CustomerQuery::list(where, data().login());
         return codes(db(), list.sql, list.values);
     }
 
@@ -205,7 +205,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        whenModalOpens([&](QWidget* modal) {
+        const auto opens1 = whenModalOpens([&](QWidget* modal) {
             auto* name = modal->findChild<QLineEdit*>("edtClient");
             name->setFocus();
             typeText(name, "张");
@@ -214,7 +214,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
             EXPECT_EQ(modal->focusWidget(), modal->findChild<QLineEdit*>("edtPhone"));
             c.finish(modal);
         });
-        const std::optional<SqlCondition> where = CustomerQueryDialog::ask(*data);
+        const std::optional<SqlCondition> where = CustomerQueryDialog::ask(data());
         ASSERT_EQ(where.has_value(), c.accepted);
         if (where) {
             EXPECT_EQ(found(*where), QStringList{"00000001"});
@@ -224,7 +224,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
 
 TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFinds)
 {
-    MainWindow window(*data);
+    MainWindow window(data());
     NoViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();
@@ -234,7 +234,7 @@ TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFi
     auto* toggle = child<QPushButton>(&window, "SpeedButton2");
     auto* count = child<QLabel>(&window, "pnlCount");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "TDlgCltCx");
         auto* name = modal->findChild<QLineEdit*>("edtClient");
         typeText(name, "O'B");
@@ -252,7 +252,7 @@ TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFi
     EXPECT_FALSE(toggle->isChecked());
 
     // Closing the dialog releases the button.
-    whenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    const auto opens3 = whenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.texts().join(' ').toStdString();

@@ -1,14 +1,17 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "goods/goods_picker_dialog.h"
 #include "records/order_editor.h"
+#include "records/order_lines.h"
 #include "records/order_test_data.h"
 #include "records/ticked_date_edit.h"
 #include "support/modal_driver.h"
-#include "support/test_database.h"
+#include "support/opener_double.h"
+#include "support/typing.h"
+#include "support/data_module_test.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -40,13 +43,7 @@ const QString kOperator = QStringLiteral("系统管理员");
 // Types the text key by key into whatever has the focus, Chinese characters included.
 void typeText(QWidget* widget, const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
-        if (c.unicode() < 128 && c != QLatin1Char('"') && c != QLatin1Char('\''))
-            QTest::keyClick(target, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    Typing::typeIntoFocus(widget, text);
 }
 
 void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -56,17 +53,15 @@ void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 } // namespace
 
-class OrderEditorTest : public EngineTest {
+class OrderEditorTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorName = kOperator;
-        data->login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
+        data().login().operatorName = kOperator;
+        data().login().customValues = {"楼层", "", "", "", "", "面积", "", "", "回访日", "", ""};
         const QList<QPair<const char*, QStringList>> codes = {
             {"area", {"海淀区", "朝阳区"}}, {"xsemp", {"王芳", "李娜"}},   {"fwemp", {"刘师傅", "张师傅"}},
             {"fwType", {"安装", "送货"}},   {"ifsonghuo", {"是", "否"}},   {"setuppos", {"客厅", "厨房"}},
@@ -90,40 +85,47 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
-    OrderEditor::Opener opener()
+    // The main window's part: its orders and goods lines, which the editor pins to a new
+    // order's code, and its dispatch slip.
+    void setUpOpener()
     {
-        OrderEditor::Opener o;
-        o.orders = &orders;
-        o.goodsLines = &lines;
-        o.pinDetails = [this](const QString& code) {
+        opener.list = &orders;
+        opener.cached = &lines;
+        opener.pin = [this](const QString& code) {
             pinned = true;
-            openLines(db(), lines, code);
+            pinnedTo << code;
+            if (code.isEmpty()) {
+                const SqlStatement none = OrderLines::ofNewOrder();
+                lines.open(db(), none.sql, none.values);
+            } else {
+                openLines(db(), lines, code);
+            }
         };
-        o.relinkDetails = [this] {
+        opener.relink = [this] {
             pinned = false;
             openLines(db(), lines, orders.current("F_code").toString());
         };
-        o.refreshList = [this](const QString& code) {
+        opener.reloaded = [this](const QString& keyField, const QVariant& key) {
             orders.requery();
-            orders.locate("F_code", code);
-            refreshed << code;
+            orders.locate(keyField, key);
+            refreshed << key.toString();
         };
-        o.printDispatchSlip = [this] { ++printed; };
-        return o;
+        opener.printable = true;
     }
 
     // Opens the editor as its opener would, standing on the order with `code` for modes 1-3.
-    void open(Mode mode, const QString& code = {}, std::optional<OrderEditor::Opener> custom = {})
+    void open(Mode mode, const QString& code = {}, OrderEditor::Entry entry = OrderEditor::Entry::List)
     {
         ASSERT_TRUE(orders.open(db(), "SELECT * FROM t_client ORDER BY F_code"));
         if (!code.isEmpty()) {
             ASSERT_TRUE(orders.locate("F_code", code));
         }
-        editor = std::make_unique<OrderEditor>(*data, mode, custom.value_or(opener()));
+        if (!opener.list)
+            setUpOpener();
+        editor = std::make_unique<OrderEditor>(data(), mode, opener, entry);
         editor->show();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -191,15 +193,12 @@ protected:
         return false;
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordSet orders;
     RecordSet lines;
+    OpenerDouble opener;
     bool pinned = false;
+    QStringList pinnedTo;
     QStringList refreshed;
-    int printed = 0;
     std::unique_ptr<OrderEditor> editor;
 };
 
@@ -215,9 +214,9 @@ TEST_P(OrderEditorTest, NewOrderStartsWithItsDefaultsAndTheNextCode)
     EXPECT_EQ(combo("cbbFWtype")->currentText(), "安装");
     EXPECT_EQ(combo("cbbArea")->currentText(), "");
     EXPECT_EQ(combo("cbbArea")->count(), 3) << "the two areas and the empty choice";
-    EXPECT_EQ(find<QDateEdit>("dtpBuyDate")->date(), QDate::currentDate());
+    EXPECT_EQ(find<QDateEdit>("dtpBuyDate")->date(), today());
     EXPECT_FALSE(date("dtpSetupDate")->isChecked());
-    EXPECT_EQ(date("dtpSetupDate")->date(), QDate::currentDate());
+    EXPECT_EQ(date("dtpSetupDate")->date(), today());
     EXPECT_TRUE(date("dtpAwokeDate")->isChecked());
     EXPECT_FALSE(date("dtpRQ1")->isChecked());
     EXPECT_EQ(edit("edtSZ1")->text(), "0");
@@ -320,7 +319,7 @@ TEST_P(OrderEditorTest, ATypedGoodsCodeFillsTheLineOrSaysWhyNot)
 
     // Several begin with it: the goods picker opens; the typed line is not changed.
     QString pickerTitle;
-    whenModalOpens([&](QWidget* modal) {
+    const auto opens1 = whenModalOpens([&](QWidget* modal) {
         pickerTitle = modal->windowTitle();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -335,7 +334,7 @@ TEST_P(OrderEditorTest, TheNamePickerButtonAddsChosenGoodsAtTheirSellingPrice)
     open(Mode::New);
     QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
     lines.removeRow(0);
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         auto* picker = qobject_cast<GoodsPickerDialog*>(modal);
         ASSERT_NE(picker, nullptr);
         auto* list = picker->findChild<DataGrid*>("DBGridEh1");
@@ -506,18 +505,82 @@ TEST_P(OrderEditorTest, CompletingLowersStockOnceAndAgainNever)
     }
 }
 
+TEST_P(OrderEditorTest, ANewOrderNeverReadsLinesStoredUnderTheCodeItShows)
+{
+    // Another workstation is storing order 00000001 with its line when this one starts a new order.
+    addLine(db(), "00000001", "000002", 2);
+    open(Mode::New);
+    ASSERT_EQ(edit("edtcode")->text(), "00000001");
+    EXPECT_EQ(pinnedTo, QStringList{QString()});
+    EXPECT_EQ(lines.rowCount(), 0);
+}
+
+TEST_P(OrderEditorTest, AnEmptyGoodsLineIsRefusedWithTheFocusOnIt)
+{
+    open(Mode::New);
+    fillNewOrder("张三");
+    typeGoodsLine("000001");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    find<QPushButton>("Button1")->setFocus();
+    save();
+    EXPECT_EQ(messenger.texts(), QStringList{"商品明细第2行没有商品编号和名称，请填写或删除该行！"});
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(lines.currentRow(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(count(db(), "t_client"), 0);
+    EXPECT_EQ(count(db(), "t_HPrec"), 0);
+}
+
+// Another workstation dispatches or completes the order after this one opened it: the save is
+// refused in every mode, the window keeps what was typed, and nothing is written.
+TEST_P(OrderEditorTest, ASaveAfterAnotherWorkstationsIsRefusedAndKeepsTheInput)
+{
+    const struct {
+        Mode mode;
+        const char* status;
+        std::function<void()> change;
+    } cases[] = {
+        {Mode::Edit, "未服务", [this] { typeInto("edtClient", "改"); }},
+        {Mode::Dispatch, "未服务", [this] { combo("cbbFWemp")->setCurrentText("刘师傅"); }},
+        {Mode::Complete, "正在服务",
+         [this] {
+             QDoubleSpinBox* wage = find<QDoubleSpinBox>("ceFWprice");
+             wage->setFocus();
+             wage->selectAll();
+             typeText(wage, "80");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        messenger.clear();
+        ASSERT_TRUE(db().exec("DELETE FROM t_client"));
+        addOrder(db(), "00000007", {{"F_status", QString(c.status)}, {"F_FWemp", "刘师傅"}});
+        open(c.mode, "00000007");
+        ASSERT_TRUE(db().exec("UPDATE t_client SET F_status = ?, F_FWemp = ?, F_rowVersion = F_rowVersion + 1",
+                              {"已服务", "张师傅"}));
+        c.change();
+        save();
+        EXPECT_EQ(messenger.texts(), QStringList{"该记录已被其他用户修改，请重新打开后再保存！"});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(column(db(), "t_client", "F_status", "F_code = ?", {"00000007"}).toString(), "已服务");
+        EXPECT_EQ(column(db(), "t_client", "F_FWemp", "F_code = ?", {"00000007"}).toString(), "张师傅");
+        editor.reset();
+    }
+}
+
 TEST_P(OrderEditorTest, PhoneAppointmentAndInstallationDateExcludeEachOther)
 {
     open(Mode::New);
     TickedDateEdit* setup = date("dtpSetupDate");
     QCheckBox* phone = find<QCheckBox>("cbPhoneYD");
-    setup->dateEdit()->setDate(QDate::currentDate().addDays(3));
+    setup->dateEdit()->setDate(today().addDays(3));
     EXPECT_TRUE(setup->isChecked()) << "a chosen date is meant";
     phone->setFocus();
     QTest::keyClick(phone, Qt::Key_Space);
     EXPECT_TRUE(phone->isChecked());
     EXPECT_FALSE(setup->isChecked());
-    EXPECT_EQ(setup->date(), QDate::currentDate());
+    EXPECT_EQ(setup->date(), today());
     setup->tickBox()->click();
     EXPECT_TRUE(setup->isChecked());
     EXPECT_FALSE(phone->isChecked());
@@ -561,7 +624,7 @@ TEST_P(OrderEditorTest, StoredValuesMissingFromTheCodeListsAreShownAndKept)
     EXPECT_EQ(combo("cbbFWtype")->currentText(), "拆机");
     EXPECT_EQ(combo("cbbXSemp")->currentText(), "王芳");
     EXPECT_FALSE(date("dtpSetupDate")->isChecked());
-    EXPECT_EQ(date("dtpSetupDate")->date(), QDate::currentDate());
+    EXPECT_EQ(date("dtpSetupDate")->date(), today());
     EXPECT_TRUE(date("dtpAwokeDate")->isChecked());
     EXPECT_EQ(date("dtpAwokeDate")->date(), QDate(2023, 3, 1));
     EXPECT_EQ(edit("edtZF1")->text(), "三楼");
@@ -616,25 +679,58 @@ TEST_P(OrderEditorTest, TheNavigatorLoadsEachOrderAndAsksBeforeDroppingChanges)
 
 TEST_P(OrderEditorTest, FromTheCustomerPickerOnlyTheNameIsNeeded)
 {
-    OrderEditor::Opener picker;
-    picker.orders = &orders;
-    picker.goodsLines = &lines;
-    picker.picker = true;
-    picker.refreshList = [this](const QString& code) {
+    // The picker's goods lines are its own: they are opened on the new order's code.
+    opener.list = &orders;
+    opener.cached = &lines;
+    opener.pin = [this](const QString& code) { openLines(db(), lines, code); };
+    opener.reloaded = [this](const QString& keyField, const QVariant& key) {
         orders.requery();
-        orders.locate("F_code", code);
+        orders.locate(keyField, key);
     };
-    RecordSet other;
-    open(Mode::New, {}, picker);
+    open(Mode::New, {}, OrderEditor::Entry::Picker);
     EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isVisible());
     EXPECT_FALSE(find<QWidget>("DBNavigator1")->isVisible());
-    EXPECT_TRUE(lines.isOpen()) << "the editor opens the picker's goods lines on the new code";
+    EXPECT_TRUE(lines.isOpen()) << "the editor pins the picker's goods lines to the new code";
     typeInto("edtClient", "钱七");
     typeGoodsLine("000002");
     save();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(orders.current("F_client").toString(), "钱七");
     EXPECT_EQ(count(db(), "t_HPrec", "F_code = ?", {"00000001"}), 1);
+}
+
+TEST_P(OrderEditorTest, PickerButtonsChooseADeliveryCategoryAndAnAttitude)
+{
+    addOrder(db(), "00000003");
+    addOrder(db(), "00000005", {{"F_status", "正在服务"}, {"F_FWemp", "刘师傅"}});
+    const struct {
+        Mode mode;
+        const char* code;
+        const char* button;
+        const char* caption;
+        const char* combo;
+        const char* chosen;
+    } cases[] = {
+        {Mode::Dispatch, "00000003", "btnAddPStype", "派送类别资料", "cbbPStype", "郊区"},
+        {Mode::Complete, "00000005", "btnAddFWtaidu", "服务态度资料", "cbbFWtaidu", "一般"},
+    };
+    for (const auto& c : cases) {
+        open(c.mode, c.code);
+        const auto driver = whenModalOpens([&](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), "TDLGcodeNewXZ");
+            EXPECT_EQ(picker->windowTitle(), c.caption);
+            auto* names = Typing::child<DataGrid>(picker, "DBGridEh1");
+            for (int row = 0; row < names->model()->rowCount(); ++row) {
+                if (names->model()->index(row, 0).data().toString() == c.chosen)
+                    names->setCurrentIndex(names->model()->index(row, 0));
+            }
+            Typing::child<QPushButton>(picker, "btnOK")->click();
+        });
+        find<QToolButton>(c.button)->click();
+        EXPECT_EQ(combo(c.combo)->currentText(), c.chosen) << c.button;
+        editor.reset();
+    }
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.lastText().toStdString();
 }
 
 INSTANTIATE_ENGINES(OrderEditorTest);

@@ -1,14 +1,15 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
+#include "data/line_totals.h"
 #include "data/row_version.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "goods/goods_lookup.h"
 #include "records/order_form.h"
 #include "records/order_lines.h"
 #include "records/order_saver.h"
 #include "records/order_test_data.h"
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,16 +27,14 @@ const QString kOperator = QStringLiteral("系统管理员");
 
 } // namespace
 
-class OrderSaverTest : public EngineTest {
+class OrderSaverTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorName = kOperator;
+        data().login().operatorName = kOperator;
         addGoods(db(), "000001", "冰箱", 10, 2999);
         addGoods(db(), "000002", "洗衣机", 4, 1999.5);
         addGoods(db(), "000010", "空调", 1, 3500);
@@ -43,8 +42,7 @@ protected:
 
     void TearDown() override
     {
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     // A new order that passes every check.
@@ -61,7 +59,7 @@ protected:
 
     OrderSaver::Result save(OrderSaver::Context context, OrderForm& form, RecordSet* lines = nullptr)
     {
-        OrderSaver saver(*data);
+        OrderSaver saver(data());
         return saver.save(context, form, lines);
     }
 
@@ -86,18 +84,14 @@ protected:
         const int row = OrderLines::appendGoods(lines, found->first());
         ASSERT_GE(row, 0);
         lines.setValue(row, "F_amount", amount);
-        OrderLines::recomputeTotal(lines, row);
+        LineTotals::recompute(lines, row);
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };
 
 TEST_P(OrderSaverTest, FirstOrderOfAnEmptyTableIsNumberedOneWithItsLines)
 {
-    const auto code = data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
+    const auto code = data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
     ASSERT_EQ(code.value_or(""), "00000001");
     RecordSet lines;
     ASSERT_TRUE(openLines(db(), lines, *code));
@@ -124,7 +118,7 @@ TEST_P(OrderSaverTest, AnOrderCodeOfAnotherShapeDoesNotStopNewOrders)
 {
     addOrder(db(), "00000007");
     addOrder(db(), "K-2019-001");
-    const auto shown = data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
+    const auto shown = data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth);
     ASSERT_EQ(shown.value_or(""), "00000008");
     Database other;
     ASSERT_TRUE(other.open(database().settings())) << other.lastError().toStdString();
@@ -141,7 +135,7 @@ TEST_P(OrderSaverTest, CodeTakenByAnotherWorkstationMeanwhileStoresTheOrderUnder
 {
     addOrder(db(), "00000007");
     const QString shown =
-        data->services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth).value();
+        data().services().nextCode(OrderSaver::maxCodeQuery(), OrderSaver::codeWidth).value();
     ASSERT_EQ(shown, "00000008");
     RecordSet lines;
     ASSERT_TRUE(openLines(db(), lines, shown));
@@ -276,7 +270,7 @@ TEST_P(OrderSaverTest, AnsweringNoToADuplicateTelephoneLeavesDatabaseAndStockUnt
             answer == 1 ? messenger.answer(Messenger::Yes) : messenger.answer(Messenger::No);
         db().exec("DELETE FROM t_HPrec");
         db().exec("DELETE FROM t_client WHERE F_code <> '00000001'");
-        const QString code = data->services().nextCode(OrderSaver::maxCodeQuery(), 8).value();
+        const QString code = data().services().nextCode(OrderSaver::maxCodeQuery(), 8).value();
         RecordSet lines;
         ASSERT_TRUE(openLines(db(), lines, code));
         pick(lines, "000002", 3);

@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "data/record_set.h"
+#include "records/record_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +34,15 @@ inline void addGoods(Database& db, const QString& code, const QString& name, dou
 
 inline qint64 addOrder(Database& db, const QString& code, const SqlValues& fields = {})
 {
-    SqlValues row = {{"F_code", code},     {"F_client", "顾客" + code},
-                     {"F_area", "海淀区"}, {"F_address", "学院路1号"},
-                     {"F_XSemp", "王芳"},  {"F_status", "未服务"},
-                     {"F_phoneYD", "是"},  {"F_buyDate", QDate(2024, 5, 1)}};
-    for (const auto& [column, value] : fields) {
-        bool replaced = false;
-        for (auto& [name, old] : row) {
-            if (name.compare(column, Qt::CaseInsensitive) == 0) {
-                old = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            row.append({column, value});
-    }
+    const SqlValues row = RecordRows::merged({{"F_code", code},
+                                              {"F_client", "顾客" + code},
+                                              {"F_area", "海淀区"},
+                                              {"F_address", "学院路1号"},
+                                              {"F_XSemp", "王芳"},
+                                              {"F_status", "未服务"},
+                                              {"F_phoneYD", "是"},
+                                              {"F_buyDate", QDate(2024, 5, 1)}},
+                                             fields);
     const auto id = db.insert("t_client", row);
     EXPECT_TRUE(id.has_value()) << db.lastError().toStdString();
     return id.value_or(0);

@@ -33,7 +33,7 @@ inline qint64 addOrder(Database& db, const QString& code, const SqlValues& field
 {
     const SqlValues row = merged({{"F_code", code},
                                   {"F_client", "顾客" + code},
-                                  {"F_buyDate", QDate::currentDate()},
+                                  {"F_buyDate", QDate(2024, 5, 20)}, // the window tests' day
                                   {"F_status", "未服务"},
                                   {"F_OperName", "杨东"}},
                                  fields);

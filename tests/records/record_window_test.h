@@ -1,64 +1,40 @@
 #pragma once
 
-// What the record window tests share: a database on each engine, the data module with a
-// scripted messenger, and typing as a person does.
+// What the record window tests share: the data module on each engine with a scripted messenger
+// (DataModuleTest), the system operator logged in, and typing as a person does.
 
 #include "records/record_rows.h"
-#include "support/test_database.h"
+#include "support/data_module_test.h"
+#include "support/typing.h"
 
-#include "app/ini_file.h"
-#include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "widgets/data_grid.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QWidget>
+#include <QHeaderView>
 
-#include <memory>
-
-class RecordWindowTest : public EngineTest {
+class RecordWindowTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorCode = "731";
-        data->login().operatorName = "系统管理员";
+        logInAsSystemOperator();
     }
 
-    void TearDown() override
-    {
-        data.reset();
-        EngineTest::TearDown();
-    }
+    static void typeText(QWidget* widget, const QString& text) { Typing::typeText(widget, text); }
+    static void retype(QLineEdit* edit, const QString& text) { Typing::retype(edit, text); }
 
-    // Types the text key by key, Chinese characters included (which the ASCII key table of
-    // QTest cannot name).
-    static void typeText(QWidget* widget, const QString& text)
+    // Opens the cell of the grid's row and field for editing, types the text and presses Enter.
+    static void typeIntoCell(DataGrid* grid, int row, const QString& field, const QString& text)
     {
-        for (QChar c : text) {
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(widget, Qt::Key_Return);
-            else if (c.unicode() < 128 && c.unicode() >= 32)
-                QTest::keyClick(widget, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        const int position = grid->positionOf(field);
+        ASSERT_GE(position, 0) << field.toStdString();
+        Typing::typeIntoCell(grid, grid->model()->index(row, grid->horizontalHeader()->logicalIndex(position)),
+                             text);
     }
 
     template <typename T> static T* child(QWidget* window, const QString& name)
     {
-        T* found = window->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
+        return Typing::child<T>(window, name);
     }
-
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };

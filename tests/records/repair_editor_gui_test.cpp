@@ -1,8 +1,10 @@
-#include "records/repair_window_test.h"
+#include "records/record_window_test.h"
+#include "records/repair_test_data.h"
 
 #include "data/record_set.h"
 #include "records/repair_editor.h"
 #include "records/repair_parts.h"
+#include "support/opener_double.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +25,11 @@ const QString kCustomerInfo = QStringLiteral("\n  顾客姓名:顾客00000001\n 
 
 // The editor as its openers lend it their lists: here the test owns the repair list (of order
 // 00000001, or every repair for the management window's variant) and the parts query.
-class RepairEditorTest : public RepairWindowTest {
+class RepairEditorTest : public RecordWindowTest {
 protected:
     void SetUp() override
     {
-        RepairWindowTest::SetUp();
+        RecordWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         addOrder(db(), "00000001");
@@ -41,7 +43,7 @@ protected:
         editor.reset();
         parts.close();
         repairs.close();
-        RepairWindowTest::TearDown();
+        RecordWindowTest::TearDown();
     }
 
     void connect()
@@ -76,26 +78,32 @@ protected:
     RepairEditor* open(RepairEditMode mode, bool chooseOrder = false)
     {
         openList(chooseOrder);
-        RepairEditor::Opener opener;
-        opener.repairs = &repairs;
-        opener.parts = &parts;
-        opener.loadPartsFor = [this](const QString& code) {
+        opener.list = &repairs;
+        opener.cached = &parts;
+        opener.pin = [this](const QString& code) {
             pinned = true;
-            const SqlStatement statement = RepairParts::ofRepair(code);
+            const SqlStatement statement = code.isEmpty() ? RepairParts::ofNewRepair() : RepairParts::ofRepair(code);
             parts.open(db(), statement.sql, statement.values);
         };
-        opener.relinkParts = [this] {
+        opener.relink = [this] {
             pinned = false;
             ++relinks;
             followList();
         };
-        opener.printSlip = [this] { ++slipsPrinted; };
-        opener.chooseOrder = chooseOrder;
+        // As the main window does: the repairs read again, standing on the saved one.
+        opener.reloaded = [this](const QString& keyField, const QVariant& key) {
+            ASSERT_TRUE(repairs.requery());
+            if (!repairs.locate(keyField, key) && repairs.fetchAll())
+                repairs.setCurrentRow(repairs.rowCount() - 1);
+        };
+        opener.printable = true;
+        RepairEditor::Place place;
+        place.chooseOrder = chooseOrder;
         if (!chooseOrder) {
-            opener.orderCode = "00000001";
-            opener.customerInfo = kCustomerInfo;
+            place.orderCode = "00000001";
+            place.customerInfo = kCustomerInfo;
         }
-        editor = std::make_unique<RepairEditor>(*data, mode, opener);
+        editor = std::make_unique<RepairEditor>(data(), mode, opener, place);
         editor->show();
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -141,8 +149,8 @@ protected:
     RecordSet repairs;
     RecordSet parts;
     bool pinned = false;
+    OpenerDouble opener;
     int relinks = 0;
-    int slipsPrinted = 0;
     std::unique_ptr<RepairEditor> editor;
 };
 
@@ -155,9 +163,9 @@ TEST_P(RepairEditorTest, ANewRepairOfTheOrderTabStartsWithItsDefaults)
     EXPECT_TRUE(find<QRadioButton>("RBbxflag1")->isChecked());
     EXPECT_TRUE(find<QRadioButton>("rbReasonFlag1")->isChecked());
     EXPECT_TRUE(find<QRadioButton>("rbWXflag0")->isChecked());
-    EXPECT_EQ(find<QDateEdit>("dtpBxDate")->date(), QDate::currentDate());
-    EXPECT_EQ(find<QDateEdit>("dtpSMdate")->date(), QDate::currentDate());
-    EXPECT_EQ(find<QDateEdit>("dtpXFdate")->date(), QDate::currentDate());
+    EXPECT_EQ(find<QDateEdit>("dtpBxDate")->date(), today());
+    EXPECT_EQ(find<QDateEdit>("dtpSMdate")->date(), today());
+    EXPECT_EQ(find<QDateEdit>("dtpXFdate")->date(), today());
     EXPECT_EQ(find<QLineEdit>("edtOperName")->text(), "系统管理员");
     EXPECT_TRUE(find<QComboBox>("cbbWXstatus")->isVisible());
     EXPECT_EQ(find<QPlainTextEdit>("mmoCustomer")->toPlainText(), kCustomerInfo);
@@ -406,7 +414,7 @@ TEST_P(RepairEditorTest, TheNavigatorMovesThroughTheListAndAsksBeforeLosingChang
     find<QPlainTextEdit>("Memo6")->setPlainText("已修复");
     messenger.answer(Messenger::No);
     QTest::mouseClick(find<QToolButton>("nbPrior"), Qt::LeftButton);
-    EXPECT_EQ(messenger.lastText(), RepairEditor::discardChangesQuestion());
+    EXPECT_EQ(messenger.lastText(), "当前记录已修改，是否放弃修改？");
     EXPECT_EQ(find<QLineEdit>("edtWXcode")->text(), "00000012");
     messenger.answer(Messenger::Yes);
     QTest::mouseClick(find<QToolButton>("nbFirst"), Qt::LeftButton);
@@ -430,8 +438,67 @@ TEST_P(RepairEditorTest, EnterMovesOnExceptInMemosAndThePrintButtonPrintsTheSlip
     EXPECT_EQ(memo->toPlainText(), "a\nb");
     EXPECT_EQ(QApplication::focusWidget(), memo);
 
-    QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
-    EXPECT_EQ(slipsPrinted, 1);
+}
+
+TEST_P(RepairEditorTest, TheSlipPrintsTheStoredRepairOnScreenAndWaitsForASave)
+{
+    addRepair(db(), "00000001", "00000011");
+    addRepair(db(), "00000001", "00000012");
+    auto print = [this] { QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton); };
+
+    // A repair not stored yet has no slip; the list's current repair is not the one on screen.
+    open(RepairEditMode::New);
+    print();
+    EXPECT_EQ(messenger.texts(), QStringList{"请先保存当前维修记录，再打印派工表单！"});
+    EXPECT_EQ(opener.printed, 0);
+    editor.reset();
+
+    // The list moved away meanwhile: it is stood on the repair shown before the slip prints.
+    messenger.clear();
+    open(RepairEditMode::Edit);
+    QTest::mouseClick(find<QToolButton>("nbNext"), Qt::LeftButton);
+    ASSERT_EQ(find<QLineEdit>("edtWXcode")->text(), "00000012");
+    repairs.setCurrentRow(0);
+    print();
+    EXPECT_EQ(opener.printed, 1);
+    EXPECT_EQ(repairs.current("F_WXcode").toString(), "00000012");
+
+    // Changes not saved yet are not on the slip: save first.
+    find<QPlainTextEdit>("Memo6")->setPlainText("已修复");
+    print();
+    EXPECT_EQ(messenger.texts(), QStringList{"请先保存当前维修记录，再打印派工表单！"});
+    EXPECT_EQ(opener.printed, 1);
+}
+
+TEST_P(RepairEditorTest, ASaveAfterAnotherWorkstationsIsRefusedAndKeepsTheInput)
+{
+    addRepair(db(), "00000001", "00000011");
+    open(RepairEditMode::Edit);
+    // Another workstation marks the repair done after this one loaded it.
+    ASSERT_TRUE(db().exec("UPDATE t_WXrec SET F_WXflag = 2, F_rowVersion = F_rowVersion + 1 WHERE F_WXcode = ?",
+                          {"00000011"}));
+    find<QPlainTextEdit>("Memo6")->setPlainText("已修复");
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messenger.texts(), QStringList{"该记录已被其他用户修改，请重新打开后再保存！"});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(find<QPlainTextEdit>("Memo6")->toPlainText(), "已修复");
+    EXPECT_EQ(stored("00000011", "F_memo6"), "");
+    EXPECT_EQ(stored("00000011", "F_WXflag"), "2");
+}
+
+TEST_P(RepairEditorTest, AnEmptyPartsLineIsRefusedWithTheFocusOnIt)
+{
+    open(RepairEditMode::New);
+    addLine("皮带", "1", "20");
+    key(Qt::Key_A, Qt::ControlModifier);
+    find<QPushButton>("Button1")->setFocus();
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messenger.texts(), QStringList{"配件明细第2行没有配件编号和名称，请填写或删除该行！"});
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(parts.currentRow(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(count(db(), "SELECT count(*) FROM t_WXrec"), 0);
+    EXPECT_EQ(count(db(), "SELECT count(*) FROM t_PJdetail"), 0);
 }
 
 INSTANTIATE_ENGINES(RepairEditorTest);

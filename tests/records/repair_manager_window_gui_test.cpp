@@ -1,4 +1,5 @@
-#include "records/repair_window_test.h"
+#include "records/record_window_test.h"
+#include "records/repair_test_data.h"
 
 #include "app/main_window.h"
 #include "data/record_set.h"
@@ -33,18 +34,18 @@ public:
     int designs = 0;
 };
 
-// The window works on the real calendar: a repair saved in it is reported today.
-const QDate kToday = QDate::currentDate();
+// The window works on the data module's day: a repair saved in it is reported that day.
+const QDate kToday = DataModuleTest::today();
 const QDate kMonthStart(kToday.year(), kToday.month(), 1);
 const QDate kLastMonth = kMonthStart.addDays(-3);
 
 } // namespace
 
-class RepairManagerWindowTest : public RepairWindowTest {
+class RepairManagerWindowTest : public RecordWindowTest {
 protected:
     void SetUp() override
     {
-        RepairWindowTest::SetUp();
+        RecordWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         addOrder(db(), "00000001", {{"F_client", "张三"}, {"F_movePhone", "13812345678"}});
@@ -71,12 +72,12 @@ protected:
     void TearDown() override
     {
         window.reset();
-        RepairWindowTest::TearDown();
+        RecordWindowTest::TearDown();
     }
 
     void open()
     {
-        window = std::make_unique<RepairManagerWindow>(*data, nullptr, kToday);
+        window = std::make_unique<RepairManagerWindow>(data(), nullptr, kToday);
         window->setReportViewer(viewer);
         window->start();
         window->show();
@@ -309,7 +310,7 @@ TEST_P(RepairManagerWindowTest, TheMovesAreOfferedWhereTheyLead)
 TEST_P(RepairManagerWindowTest, ANewRepairComesThroughTheEditorAndTheListStandsOnIt)
 {
     open();
-    whenModalOpens([](QWidget* editor) {
+    const auto opens1 = whenModalOpens([](QWidget* editor) {
         EXPECT_EQ(editor->objectName(), "TfrmWXrecEdit1");
         EXPECT_EQ(editor->findChild<QLineEdit*>("edtWXcode")->text(), "00000006");
         editor->findChild<QComboBox*>("cbbFWtype")->setEditText("上门维修");
@@ -327,7 +328,7 @@ TEST_P(RepairManagerWindowTest, ANewRepairComesThroughTheEditorAndTheListStandsO
     // 修改 opens it on the current repair.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    whenModalOpens([](QWidget* editor) {
+    const auto opens2 = whenModalOpens([](QWidget* editor) {
         EXPECT_EQ(editor->findChild<QLineEdit*>("edtWXcode")->text(), "00000006");
         editor->findChild<QRadioButton*>("rbWXflag1")->setChecked(true);
         QTest::mouseClick(editor->findChild<QPushButton*>("Button1"), Qt::LeftButton);
@@ -340,14 +341,14 @@ TEST_P(RepairManagerWindowTest, ANewRepairComesThroughTheEditorAndTheListStandsO
 TEST_P(RepairManagerWindowTest, TheMainWindowOpensTheWindowAndTheRepairTabsEditor)
 {
     addOrder(db(), "00000003", {{"F_client", "王五"}, {"F_buyDate", kToday}, {"F_status", "未服务"}});
-    MainWindow main(*data);
+    MainWindow main(data());
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     ASSERT_EQ(main.orders().current("F_code").toString(), "00000003");
 
     QString opened;
-    whenModalOpens([&](QWidget* window) {
+    const auto opens3 = whenModalOpens([&](QWidget* window) {
         opened = window->objectName();
         window->close();
     });
@@ -356,7 +357,7 @@ TEST_P(RepairManagerWindowTest, TheMainWindowOpensTheWindowAndTheRepairTabsEdito
 
     main.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(2);
     QString customer;
-    whenModalOpens([&](QWidget* window) {
+    const auto opens4 = whenModalOpens([&](QWidget* window) {
         opened = window->objectName();
         customer = window->findChild<QPlainTextEdit*>("mmoCustomer")->toPlainText();
         window->findChild<QComboBox*>("cbbFWtype")->setEditText("上门维修");

@@ -1,13 +1,14 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
+#include "data/line_totals.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "records/repair_form.h"
 #include "records/repair_parts.h"
 #include "records/repair_saver.h"
 #include "records/repair_test_data.h"
-#include "support/test_database.h"
+#include "support/data_module_test.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -26,16 +27,14 @@ const QString kOperator = QStringLiteral("系统管理员");
 
 } // namespace
 
-class RepairSaverTest : public EngineTest {
+class RepairSaverTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorName = kOperator;
+        data().login().operatorName = kOperator;
         addOrder(db(), "00000001");
         parts.setUpdateTable("t_PJdetail");
     }
@@ -43,13 +42,12 @@ protected:
     void TearDown() override
     {
         parts.close();
-        data.reset();
-        EngineTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     QString nextCode()
     {
-        return data->services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth).value_or("?");
+        return data().services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth).value_or("?");
     }
 
     // A new repair of order 00000001 under the next code, its parts opened as the editor does.
@@ -75,12 +73,12 @@ protected:
         parts.setValue(row, "F_amount", amount);
         parts.setValue(row, "F_price", price);
         parts.setValue(row, "F_IFshouFei", charged);
-        RepairParts::recomputeAmount(parts, row);
+        LineTotals::recompute(parts, row);
     }
 
     RepairSaver::Result save(RepairForm& form, RepairSaver::Context context = {})
     {
-        RepairSaver saver(*data);
+        RepairSaver saver(data());
         return saver.save(context, form, &parts);
     }
 
@@ -91,10 +89,6 @@ protected:
             .value_or(QVariant());
     }
 
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
     RecordSet parts;
 };
 
@@ -110,7 +104,7 @@ TEST_P(RepairSaverTest, PartsChargeIsTheSumOfEveryLineAndTheTotalAddsTheFee)
     RepairForm form = newForm();
     addLine("压缩机", 2, 30);
     addLine("电容", 1, 15, false); // not charged, still counted
-    EXPECT_DOUBLE_EQ(RepairParts::amountSum(parts), 75);
+    EXPECT_DOUBLE_EQ(LineTotals::sum(parts), 75);
     form.serviceFee = 20;
 
     const auto result = save(form);
@@ -171,12 +165,12 @@ TEST_P(RepairSaverTest, ChecksRefuseWithTheirMessageAndWriteNothing)
         Field focus;
     };
     const Case cases[] = {
-        {"no code", "", "上门维修", false, Outcome::Refused, RepairSaver::codeMissingMessage(),
+        {"no code", "", "上门维修", false, Outcome::Refused, "当前维修单号不能为空！",
          Field::RepairCode},
-        {"blank code", "  ", "上门维修", true, Outcome::Refused, RepairSaver::codeMissingMessage(),
+        {"blank code", "  ", "上门维修", true, Outcome::Refused, "当前维修单号不能为空！",
          Field::RepairCode},
         {"no category where required", "00000001", " ", true, Outcome::Refused,
-         RepairSaver::serviceTypeMissingMessage(), Field::ServiceType},
+         "当前维修服务类别不能为空！", Field::ServiceType},
         {"no category from the order's tab", "00000001", "", false, Outcome::Saved, "", Field::None},
     };
     for (const Case& c : cases) {
@@ -265,7 +259,7 @@ TEST_P(RepairSaverTest, EditingChangesTheRepairAndItsCachedLinesOnly)
     form.result = "  已修复  ";
     ASSERT_TRUE(parts.removeRow(0));
     parts.setValue(0, "F_amount", 3.0);
-    RepairParts::recomputeAmount(parts, 0);
+    LineTotals::recompute(parts, 0);
 
     ASSERT_EQ(save(form, {RepairEditMode::Edit, false, id}).outcome, Outcome::Saved);
     EXPECT_EQ(stored("00000007", "F_WXflag").toInt(), 2);
@@ -303,7 +297,7 @@ TEST_P(RepairSaverTest, AFailedWriteRollsBackAndKeepsTheCachedLines)
     ASSERT_TRUE(db().exec("ALTER TABLE t_PJdetail RENAME TO t_PJdetail_gone"));
     const auto result = save(form);
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(messenger.lastText(), RepairSaver::saveFailedMessage());
+    EXPECT_EQ(messenger.lastText(), "保存失败，请检测数据库连接！");
     EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
     EXPECT_EQ(snapshot(db(), "t_WXrec"), before);
     EXPECT_TRUE(parts.hasPendingUpdates());

@@ -1,9 +1,11 @@
 #pragma once
 
-// Rows the repair order tests build on: orders, repairs with parts lines, code lists, and
-// read-backs of what a save or delete left in the database.
+// Rows the repair order tests build on: orders with their customer, repairs with parts lines,
+// and read-backs of what a save or delete left in the database. Code lists and snapshots are
+// the record tests' own (record_rows.h).
 
 #include "data/database.h"
+#include "records/record_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +15,9 @@
 
 namespace RepairTestData {
 
-// Adds the fields to the defaults, replacing a default of the same column.
-inline SqlValues merged(SqlValues defaults, const SqlValues& fields)
-{
-    for (const auto& [column, value] : fields) {
-        bool replaced = false;
-        for (auto& [name, old] : defaults) {
-            if (name.compare(column, Qt::CaseInsensitive) == 0) {
-                old = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            defaults.append({column, value});
-    }
-    return defaults;
-}
+using RecordRows::addCode;
+using RecordRows::merged;
+using RecordRows::snapshot;
 
 inline qint64 addOrder(Database& db, const QString& code, const SqlValues& fields = {})
 {
@@ -77,29 +66,9 @@ inline void addPart(Database& db, const QString& repair, const QString& name, do
         << db.lastError().toStdString();
 }
 
-inline void addCode(Database& db, const QString& type, const QString& name)
-{
-    EXPECT_TRUE(db.insert("t_code", {{"F_type", type}, {"F_name", name}})) << db.lastError().toStdString();
-}
-
 inline int count(Database& db, const QString& sql, const QVariantList& values = {})
 {
     return db.scalar(sql, values).value_or(QVariant(-1)).toInt();
-}
-
-// Every row of the table as text, so that "nothing changed" can be compared.
-inline QStringList snapshot(Database& db, const QString& table)
-{
-    QStringList lines;
-    auto query = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY F_ID").arg(table));
-    EXPECT_TRUE(query.has_value()) << db.lastError().toStdString();
-    while (query && query->next()) {
-        QStringList values;
-        for (int i = 0; i < query->record().count(); ++i)
-            values << query->value(i).toString();
-        lines << values.join('|');
-    }
-    return lines;
 }
 
 // One column of the rows a statement gives, in its order.

@@ -61,7 +61,7 @@ protected:
         openVisits();
         if (visits.rowCount() > 0)
             visits.setCurrentRow(row);
-        editor = std::make_unique<ReturnVisitEditor>(*data, mode, visits, kOrder, kCustomer);
+        editor = std::make_unique<ReturnVisitEditor>(data(), mode, visits, kOrder, kCustomer);
         editor->show();
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -95,7 +95,7 @@ TEST_P(ReturnVisitEditorTest, CaptionAndBottomControlsFollowTheMode)
     EXPECT_TRUE(find<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_FALSE(find<QWidget>("DBNavigator1")->isVisible());
     EXPECT_EQ(find<QPlainTextEdit>("mmoCustomer")->toPlainText(), kCustomer);
-    EXPECT_EQ(find<QDateEdit>("dtpHFdate")->date(), QDate::currentDate());
+    EXPECT_EQ(find<QDateEdit>("dtpHFdate")->date(), today());
     EXPECT_EQ(item(1)->currentText(), "");
     // The distinct charge items, after a blank entry that chooses none.
     QStringList entries;
@@ -147,7 +147,7 @@ TEST_P(ReturnVisitEditorTest, ContinuousAddingSavesEmptiesAndStaysOpen)
     ASSERT_EQ(count(db(), "t_HFrec"), 1);
     ASSERT_EQ(visits.rowCount(), 1);
     EXPECT_EQ(visits.value(0, "F_code").toString(), kOrder);
-    EXPECT_EQ(visits.value(0, "F_HFdate").toDate(), QDate::currentDate());
+    EXPECT_EQ(visits.value(0, "F_HFdate").toDate(), today());
     EXPECT_EQ(visits.value(0, "F_HFtotalPrice").toDouble(), 0.0);
 
     auto* date = find<QDateEdit>("dtpHFdate");
@@ -158,7 +158,7 @@ TEST_P(ReturnVisitEditorTest, ContinuousAddingSavesEmptiesAndStaysOpen)
     clickOk();
     EXPECT_TRUE(editor->isVisible());
     // Emptied for the next call, today's date, focus on the date.
-    EXPECT_EQ(date->date(), QDate::currentDate());
+    EXPECT_EQ(date->date(), today());
     EXPECT_EQ(find<QPlainTextEdit>("Memo1")->toPlainText(), "");
     EXPECT_EQ(amount(1)->text(), "0");
     EXPECT_EQ(item(1)->currentText(), "");
@@ -368,7 +368,7 @@ TEST_P(ReturnVisitEditorTest, TheMainWindowsVisitTabAddsAndChangesVisitsOfTheCur
     ASSERT_TRUE(db().exec("UPDATE t_client SET F_client = ?, F_phone = ? WHERE F_code = ?",
                           {"张三", "01012345", kOrder}));
     addVisit(db(), kOrder, {{"F_HFemp", "甲"}});
-    MainWindow window(*data);
+    MainWindow window(data());
     NoViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();
@@ -379,7 +379,7 @@ TEST_P(ReturnVisitEditorTest, TheMainWindowsVisitTabAddsAndChangesVisitsOfTheCur
     auto* add = child<QAction>(&window, "Action601");
     auto* change = child<QAction>(&window, "Action602");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens1 = whenModalOpens([](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "TfrmHFrecEdit");
         EXPECT_EQ(modal->windowTitle(), "客户回访记录 - 新增");
         const QString customer = modal->findChild<QPlainTextEdit*>("mmoCustomer")->toPlainText();
@@ -399,7 +399,7 @@ TEST_P(ReturnVisitEditorTest, TheMainWindowsVisitTabAddsAndChangesVisitsOfTheCur
     EXPECT_EQ(visits.currentRow(), 1);
     EXPECT_EQ(visits.current("F_HFemp").toString(), "乙");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         EXPECT_EQ(modal->windowTitle(), "客户回访记录 - 修改");
         auto* employee = modal->findChild<QComboBox*>("cbbHFemp");
         EXPECT_EQ(employee->currentText(), "乙");

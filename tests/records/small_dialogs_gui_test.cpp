@@ -2,7 +2,7 @@
 
 #include "records/multi_choice.h"
 #include "records/multi_choice_dialog.h"
-#include "records/name_entry_dialog.h"
+#include "reference/name_entry_dialog.h"
 #include "support/modal_driver.h"
 
 #include <QLineEdit>
@@ -30,7 +30,7 @@ TEST_P(SmallDialogsTest, TheNameEntryRefusesBlanksAndGivesTheNameAsTyped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messenger.clear();
-        whenModalOpens([&](QWidget* modal) {
+        const auto opens1 = whenModalOpens([&](QWidget* modal) {
             EXPECT_EQ(modal->objectName(), "TDLGaddText");
             EXPECT_EQ(modal->windowTitle(), "请输入要增加的标题名称");
             auto* name = modal->findChild<QLineEdit*>("edtName");
@@ -46,13 +46,13 @@ TEST_P(SmallDialogsTest, TheNameEntryRefusesBlanksAndGivesTheNameAsTyped)
                 QTest::keyClick(name, Qt::Key_Escape);
             }
         });
-        EXPECT_EQ(NameEntryDialog::enterName(*data), c.expected);
+        EXPECT_EQ(NameEntryDialog::enterName(data()), c.expected);
         EXPECT_EQ(messenger.texts(), c.messages);
     }
-    whenModalOpens([](QWidget* modal) {
+    const auto opens2 = whenModalOpens([](QWidget* modal) {
         QTest::mouseClick(modal->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
     });
-    EXPECT_EQ(NameEntryDialog::enterName(*data), std::nullopt);
+    EXPECT_EQ(NameEntryDialog::enterName(data()), std::nullopt);
 }
 
 TEST_P(SmallDialogsTest, TheMultiChoiceListTicksTheGivenEntriesAndGivesBackTheTicked)
@@ -70,7 +70,7 @@ TEST_P(SmallDialogsTest, TheMultiChoiceListTicksTheGivenEntriesAndGivesBackTheTi
         }
         return ticked;
     };
-    whenModalOpens([&](QWidget* modal) {
+    const auto opens3 = whenModalOpens([&](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "TDLGduoxuanList");
         EXPECT_EQ(modal->windowTitle(), "维护信息列表");
         auto* list = modal->findChild<QListWidget*>("clbList");
@@ -88,21 +88,21 @@ TEST_P(SmallDialogsTest, TheMultiChoiceListTicksTheGivenEntriesAndGivesBackTheTi
         EXPECT_EQ(tickedOf(list), QStringList({"A", "B", "C"}));
         QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, MultiChoice::repairInfoCaption(), "A,B"), "A,B,C");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), MultiChoice::repairInfoCaption(), "A,B"), "A,B,C");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens4 = whenModalOpens([](QWidget* modal) {
         auto* list = modal->findChild<QListWidget*>("clbList");
         list->item(0)->setCheckState(Qt::Checked);
         QTest::mouseClick(modal->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, "维护信息列表", "手写的,B"), "手写的,B");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), "维护信息列表", "手写的,B"), "手写的,B");
 
-    whenModalOpens([](QWidget* modal) {
+    const auto opens5 = whenModalOpens([](QWidget* modal) {
         auto* list = modal->findChild<QListWidget*>("clbList");
         list->item(1)->setCheckState(Qt::Unchecked);
         QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
-    EXPECT_EQ(MultiChoiceDialog::choose(*data, "维护信息列表", "B"), "");
+    EXPECT_EQ(MultiChoiceDialog::choose(data(), "维护信息列表", "B"), "");
 }
 
 INSTANTIATE_ENGINES(SmallDialogsTest);

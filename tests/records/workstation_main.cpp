@@ -7,12 +7,12 @@
 // It stops after --count orders, or runs until it is killed when the count is 0.
 //   records_workstation --tag T --count N --lines K (--sqlite FILE | --pg HOST PORT USER DBNAME SCHEMA)
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/database.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "records/order_form.h"
 #include "records/order_lines.h"
 #include "records/order_saver.h"
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
             data.services().nextCode(RepairSaver::maxCodeQuery(), RepairSaver::codeWidth).value_or(QString());
         RecordSet parts;
         parts.setUpdateTable(QStringLiteral("t_PJdetail"));
-        const SqlStatement noParts = RepairParts::ofRepair(QString());
+        const SqlStatement noParts = RepairParts::ofNewRepair();
         parts.open(db, noParts.sql, noParts.values);
         const int row = RepairParts::appendLine(parts, repairCode);
         parts.setValue(row, QStringLiteral("F_name"), name);

@@ -1,12 +1,12 @@
 // Several workstations saving on one database: each test works with two real connections, or
 // with workstation processes of their own (records_workstation).
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
 #include "data/data_services.h"
 #include "data/record_set.h"
 #include "data/row_version.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "records/order_deletion.h"
 #include "records/order_form.h"
 #include "records/order_lines.h"
@@ -297,7 +297,7 @@ TEST_P(WorkstationsTest, EmptyLinesAreRefusedNamingTheLine)
         const QStringList repairsBefore = RepairTestData::snapshot(db(), "t_PJdetail");
         RecordSet parts;
         parts.setUpdateTable("t_PJdetail");
-        const SqlStatement none = RepairParts::ofRepair(QString());
+        const SqlStatement none = RepairParts::ofNewRepair();
         ASSERT_TRUE(parts.open(first->db, none.sql, none.values));
         RepairParts::appendLine(parts, "");
         parts.setValue(0, "F_name", "压缩机");

@@ -1,9 +1,9 @@
 #include "code_tree_outline.h"
 #include "support/test_database.h"
 
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "reference/code_tree_items.h"
 #include "reference/code_tree_window.h"
 #include "reference/node_name_dialog.h"

@@ -1,7 +1,7 @@
 #include "support/test_database.h"
 
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "data/sql_value.h"
 #include "print/report.h"
 #include "print/report_service.h"

@@ -4,7 +4,7 @@
 #include "support/test_database.h"
 
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "print/report.h"
 #include "print/report_exporter.h"
 #include "print/report_service.h"

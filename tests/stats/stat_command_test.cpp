@@ -167,7 +167,7 @@ TEST_P(StatCommandTest, WritesTheWindowsRowsAndVisibleColumnsAsCsv)
                                        "F_HFdate,F_HFitem1,F_HFitem2,F_HFitem3,F_HFprice1,F_HFprice2,F_HFprice3,"
                                        "F_HFtotalprice,"))
         << lines.at(0).toStdString();
-    const QDate bought = QDate::currentDate(); // RecordRows' default purchase date
+    const QDate bought(2024, 5, 20); // RecordRows' default purchase date
     EXPECT_EQ(lines.at(1), QStringLiteral("张三,,,海淀,\"总店,东城\",%1,2024-05-03,2024-05-04,安装费,,,50,12.5,0,62.5,,,,")
                                .arg(bought.toString("yyyy-MM-dd")));
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("李四,,,朝阳,,%1,,2024-06-01,材料费").arg(bought.toString("yyyy-MM-dd"))))

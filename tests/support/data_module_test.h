@@ -1,67 +1,45 @@
 #pragma once
 
+// Base of the suites that need what every window receives: a database on each engine (see
+// EngineTest), the settings file in a home folder of their own, a scripted messenger that records
+// every message, and the data module over them, whose clock shows a fixed day. Nobody is logged
+// in until the suite says so.
+//
+//   class OrderSaverTest : public DataModuleTest {};
+//   TEST_P(OrderSaverTest, ...) { OrderSaver saver(data()); ... messenger.texts() ... }
+//   INSTANTIATE_ENGINES(OrderSaverTest);
+
+#include "support/scripted_messenger.h"
 #include "support/test_database.h"
 
-#include "app/ini_file.h"
 #include "data/data_module.h"
-#include "data/scripted_messenger.h"
+#include "data/ini_file.h"
 
-#include <QDir>
+#include <QDate>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// An engine suite whose code under test takes the data module: a fresh database, a program
-// home with its config.ini, and a scripted messenger that records every message.
 class DataModuleTest : public EngineTest {
+public:
+    // The day the data module's clock shows, so that what depends on today holds at midnight too.
+    static QDate today() { return QDate(2024, 5, 20); }
+
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        module = std::make_unique<DataModule>(db(), messenger, config, home.path());
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     DataModule& data() { return *module; }
+    // The login state of the system operator "731", who may use every command.
+    void logInAsSystemOperator();
 
     // The texts and kinds of the messages shown so far, as "kind:text".
-    QStringList shown() const
-    {
-        QStringList list;
-        for (const auto& m : messenger.messages())
-            list << QString::number(m.kind) + ':' + m.text;
-        return list;
-    }
+    QStringList shown() const;
 
     // Makes every `event` ("INSERT", "UPDATE", "DELETE") on the table fail until allowChanges.
-    void refuseChanges(const QString& table, const QString& event)
-    {
-        if (GetParam() == TestEngine::Sqlite) {
-            ASSERT_TRUE(
-                db().exec(QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, "
-                                  "'refused'); END")
-                              .arg(table, event)))
-                << db().lastError().toStdString();
-        } else {
-            ASSERT_TRUE(
-                db().exec("CREATE OR REPLACE FUNCTION refuse_change() RETURNS trigger LANGUAGE plpgsql AS "
-                          "$$ BEGIN RAISE EXCEPTION 'refused'; END $$"))
-                << db().lastError().toStdString();
-            ASSERT_TRUE(db().exec(QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 FOR EACH ROW EXECUTE "
-                                          "FUNCTION refuse_change()")
-                                      .arg(table, event)))
-                << db().lastError().toStdString();
-        }
-    }
-    void allowChanges(const QString& table, const QString& event)
-    {
-        ASSERT_TRUE(db().exec(
-            QString("DROP TRIGGER refuse_%1_%2%3")
-                .arg(table, event, GetParam() == TestEngine::Sqlite ? QString() : QString(" ON ") + table)))
-            << db().lastError().toStdString();
-    }
+    void refuseChanges(const QString& table, const QString& event);
+    void allowChanges(const QString& table, const QString& event);
 
     QTemporaryDir home;
     IniFile config;

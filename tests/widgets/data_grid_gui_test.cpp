@@ -5,7 +5,7 @@
 #include "data/grid_layout_seed.h"
 #include "data/login_state.h"
 #include "data/record_set.h"
-#include "data/scripted_messenger.h"
+#include "support/scripted_messenger.h"
 #include "widgets/data_grid.h"
 #include "widgets/data_grid_export.h"
 #include "widgets/data_grid_footer.h"
