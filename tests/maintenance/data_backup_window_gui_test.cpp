@@ -43,7 +43,7 @@ public:
 class DataBackupWindowTest : public DataModuleTest {
 protected:
     QString folder(const QString& name = "backups") const { return QDir(home.path()).filePath(name); }
-    QString todaysFile() const { return QDir(folder()).filePath(DataBackup::fileName(QDate::currentDate())); }
+    QString todaysFile() const { return QDir(folder()).filePath(DataBackup::fileName(today())); }
     void open()
     {
         window = std::make_unique<DataBackupWindow>(data(), users);
@@ -103,6 +103,28 @@ TEST_P(DataBackupWindowTest, ShowsTheStoredSettingsAndKeepsNewOnesAfterCreatingT
     EXPECT_TRUE(QFileInfo(folder("new")).isDir());
     EXPECT_EQ(BackupSchedule::storedRule(config), BackupSchedule::EveryClose);
     EXPECT_EQ(DataBackup(data()).storedFolder(), folder("new"));
+}
+
+TEST_P(DataBackupWindowTest, EnterInTheFolderBoxMovesOnCtrlSKeepsTheSettingsEscCloses)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    open();
+    auto* path = find<QLineEdit>("edtPath");
+    WindowDriving::retype(path, folder());
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_TRUE(find<QToolButton>("btnBrowse")->hasFocus());
+    EXPECT_TRUE(messenger.texts().isEmpty()) << "Enter started a command";
+
+    find<QRadioButton>("rbRule2")->setChecked(true);
+    QTest::keyClick(find<QRadioButton>("rbRule2"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messenger.texts(), QStringList{"当前软件设置更改成功！"});
+    EXPECT_EQ(BackupSchedule::storedRule(config), BackupSchedule::Mondays);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+
+    open();
+    QTest::keyClick(find<QLineEdit>("edtPath"), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
 }
 
 TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceChangesIt)
