@@ -10,9 +10,9 @@
 #include "maintenance/data_backup_window.h"
 #include "maintenance/database_users.h"
 #include "maintenance/select_path_dialog.h"
-#include "maintenance/window_driving.h"
 #include "support/data_module_test.h"
 #include "support/modal_driver.h"
+#include "support/typing.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -26,7 +26,7 @@
 
 #include <optional>
 
-using WindowDriving::child;
+using Typing::child;
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_P(DataBackupWindowTest, ShowsTheStoredSettingsAndKeepsNewOnesAfterCreatingT
     EXPECT_TRUE(find<QPushButton>("btnBackup")->hasFocus());
 
     // A missing folder, not to be made: the focus goes back to the box, nothing is kept.
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder("new"));
+    Typing::retype(find<QLineEdit>("edtPath"), folder("new"));
     find<QRadioButton>("rbRule1")->setChecked(true);
     messenger.answer(Messenger::No);
     click("btnOK");
@@ -110,7 +110,7 @@ TEST_P(DataBackupWindowTest, EnterInTheFolderBoxMovesOnCtrlSKeepsTheSettingsEscC
     ASSERT_TRUE(QDir().mkpath(folder()));
     open();
     auto* path = find<QLineEdit>("edtPath");
-    WindowDriving::retype(path, folder());
+    Typing::retype(path, folder());
     QTest::keyClick(path, Qt::Key_Return);
     EXPECT_TRUE(find<QToolButton>("btnBrowse")->hasFocus());
     EXPECT_TRUE(messenger.texts().isEmpty()) << "Enter started a command";
@@ -131,7 +131,7 @@ TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceCha
 {
     ASSERT_TRUE(QDir().mkpath(folder("a/b")));
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), "  " + folder("a") + " ");
+    Typing::retype(find<QLineEdit>("edtPath"), "  " + folder("a") + " ");
     struct Case {
         const char* name;
         bool choose;
@@ -167,7 +167,7 @@ TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceCha
 TEST_P(DataBackupWindowTest, BackupLetsTheListsGoForTheCompactionAndAsksBeforeReplacingTheDaysFile)
 {
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder());
+    Typing::retype(find<QLineEdit>("edtPath"), folder());
     messenger.answer(Messenger::Yes); // create the folder
     messenger.answer(Messenger::Yes); // compact
     click("btnBackup");
@@ -191,7 +191,7 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
     ASSERT_TRUE(DataBackup::writeBackup(db(), todaysFile(), &error)) << error.toStdString();
     ASSERT_TRUE(db().insert("t_client", {{"F_code", "00000002"}, {"F_client", "李四"}}));
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder());
+    Typing::retype(find<QLineEdit>("edtPath"), folder());
     auto* restore = find<QPushButton>("btnRestore");
 
     {
@@ -274,7 +274,7 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
                     dialog->reject();
                     return;
                 }
-                WindowDriving::chooseFile(dialog, c.file);
+                Typing::chooseFile(dialog, c.file);
             }, std::source_location::current());
         });
         click("btnRestore");

@@ -4,15 +4,15 @@
 #include "data/data_module.h"
 #include "data/database.h"
 #include "maintenance/data_clearing_window.h"
-#include "maintenance/window_driving.h"
 #include "support/data_module_test.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-using WindowDriving::child;
+using Typing::child;
 
 class DataClearingWindowTest : public DataModuleTest {
 protected:
