@@ -37,7 +37,8 @@ void CodeListCombo::refill()
 {
     const SqlStatement source =
         m_options.allNames ? CodeListSource::names(m_type) : CodeListSource::distinctNames(m_type);
-    const std::optional<QStringList> read = m_data.services().pickListValues(source.sql, source.values, nullptr);
+    const std::optional<QStringList> read =
+        m_data.services().pickListValues(source.sql, source.values, nullptr);
     if (!read) {
         // The names read before stay offered; the failure is said as any failed read says it.
         m_data.messenger().error(DataServices::failureMessage());

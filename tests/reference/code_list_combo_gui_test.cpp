@@ -17,7 +17,8 @@ class CodeListComboTest : public DataModuleTest {
 protected:
     void addArea(const QString& name)
     {
-        ASSERT_TRUE(db().insert("t_code", {{"F_type", "area"}, {"F_name", name}})) << db().lastError().toStdString();
+        ASSERT_TRUE(db().insert("t_code", {{"F_type", "area"}, {"F_name", name}}))
+            << db().lastError().toStdString();
     }
     static QStringList items(const QComboBox* combo)
     {
