@@ -1,12 +1,12 @@
 #include "app/maintenance_commands.h"
 
-#include "data/ini_file.h"
+#include "app/command_messenger.h"
 #include "app/program_home.h"
 #include "data/command_context.h"
 #include "data/data_module.h"
 #include "data/database.h"
 #include "data/database_opener.h"
-#include "app/command_messenger.h"
+#include "data/ini_file.h"
 #include "data/subcommand.h"
 #include "maintenance/data_backup.h"
 #include "maintenance/excel_import.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -91,24 +92,27 @@ int conclude(CommandContext& context, const Result& result)
 
 const QString kExitCodes = QStringLiteral("退出码：0 成功；1 失败（原因见标准错误）；2 命令行有误。");
 
-} // namespace
-
-namespace MaintenanceCommands {
-
-std::optional<QString> importTable(const QString& table)
+// A maintenance subcommand with its help, which ends with the exit codes.
+Subcommand described(const QString& name, const QString& summary, const QString& description)
 {
-    for (const QString& name : {QStringLiteral("t_goods"), QStringLiteral("t_client")}) {
-        if (table.trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return std::nullopt;
+    Subcommand command;
+    command.name = name;
+    command.summary = summary;
+    command.description = description + kExitCodes;
+    return command;
 }
 
-Result backup(const QString& home, const QString& folder, const QDate& today)
+// Runs the work on the home's database; a home whose database does not open fails with why.
+Result inSession(const QString& home, const std::function<Result(Session&)>& work)
 {
     Session session(home);
     if (!session.data)
         return failed(session.error);
+    return work(session);
+}
+
+Result backupIn(Session& session, const QString& folder, const QDate& today)
+{
     QString target = folder.trimmed();
     if (target.isEmpty())
         target = DataBackup(*session.data).storedFolder().trimmed();
@@ -124,15 +128,8 @@ Result backup(const QString& home, const QString& folder, const QDate& today)
     return {true, QStringLiteral("backup: %1").arg(QDir::toNativeSeparators(file)), {}};
 }
 
-Result restore(const QString& home, const QString& file, bool yes)
+Result restoreIn(Session& session, const QString& file)
 {
-    if (!yes)
-        return failed(restoreNeedsYes());
-    if (!QFileInfo(file).isFile())
-        return failed(QStringLiteral("找不到备份文件 %1").arg(QDir::toNativeSeparators(file)));
-    Session session(home);
-    if (!session.data)
-        return failed(session.error);
     session.messenger.answer(Messenger::Yes); // lose what changed since the backup
     session.messenger.answer(Messenger::No);  // no restart: the command ends anyway
     const auto outcome = DataBackup(*session.data).restore(QFileInfo(file).absoluteFilePath());
@@ -143,16 +140,10 @@ Result restore(const QString& home, const QString& file, bool yes)
             {}};
 }
 
-Result import(const QString& home, const QString& table, const QString& file, const QString& sheet,
-              bool dryRun)
+Result importIn(Session& session, const QString& table, const QString& file, const QString& sheet,
+                bool dryRun)
 {
-    const std::optional<QString> target = importTable(table);
-    if (!target)
-        return failed(wrongTable(table));
-    Session session(home);
-    if (!session.data)
-        return failed(session.error);
-    ExcelImport import(*session.data, *target);
+    ExcelImport import(*session.data, table);
     if (!import.openWorkbook(file))
         return failed(session.messages());
     int index = 0;
@@ -190,17 +181,50 @@ Result import(const QString& home, const QString& table, const QString& file, co
     return {true, lines.join(QLatin1Char('\n')), {}};
 }
 
+} // namespace
+
+namespace MaintenanceCommands {
+
+std::optional<QString> importTable(const QString& table)
+{
+    for (const QString& name : {QStringLiteral("t_goods"), QStringLiteral("t_client")}) {
+        if (table.trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return std::nullopt;
+}
+
+Result backup(const QString& home, const QString& folder, const QDate& today)
+{
+    return inSession(home, [&](Session& session) { return backupIn(session, folder, today); });
+}
+
+Result restore(const QString& home, const QString& file, bool yes)
+{
+    if (!yes)
+        return failed(restoreNeedsYes());
+    if (!QFileInfo(file).isFile())
+        return failed(QStringLiteral("找不到备份文件 %1").arg(QDir::toNativeSeparators(file)));
+    return inSession(home, [&](Session& session) { return restoreIn(session, file); });
+}
+
+Result import(const QString& home, const QString& table, const QString& file, const QString& sheet,
+              bool dryRun)
+{
+    const std::optional<QString> target = importTable(table);
+    if (!target)
+        return failed(wrongTable(table));
+    return inSession(home, [&](Session& session) { return importIn(session, *target, file, sheet, dryRun); });
+}
+
 Subcommand backupSubcommand()
 {
-    Subcommand command;
-    command.name = QStringLiteral("backup");
-    command.summary = QStringLiteral("备份程序主目录的数据库（当天的 dp 日期 .back 文件）");
-    command.description =
+    Subcommand command = described(
+        QStringLiteral("backup"), QStringLiteral("备份程序主目录的数据库（当天的 dp 日期 .back 文件）"),
         QStringLiteral("把程序主目录的数据库（按其 config.ini：SQLite 文件或 PostgreSQL 数据库）备份为\n"
                        "dp + 日期（yyyyMMdd）+ .back，与“系统备份及恢复”窗口的“备份”相同；别的工作站\n"
                        "同时写入时备份也完整一致。同一天再次备份时替换当天的文件，写完之前原文件不动。\n"
-                       "例（每晚由 cron 运行）：corvalin backup --home ~/商店 --to /srv/备份\n") +
-        kExitCodes;
+                       "例（每晚由 cron 运行）：corvalin backup --home ~/商店 --to /srv/备份\n"));
     command.options = {
         {QStringLiteral("to"),
          QStringLiteral("备份到文件夹 FOLDER（不存在时建立；默认是备份窗口中设置的备份路径）。"),
@@ -213,15 +237,12 @@ Subcommand backupSubcommand()
 
 Subcommand restoreSubcommand()
 {
-    Subcommand command;
-    command.name = QStringLiteral("restore");
-    command.summary = QStringLiteral("用备份文件替换程序主目录的数据库");
-    command.description =
+    Subcommand command = described(
+        QStringLiteral("restore"), QStringLiteral("用备份文件替换程序主目录的数据库"),
         QStringLiteral("用备份文件 FILE 替换程序主目录的数据库，与“系统备份及恢复”窗口的“恢复”相同：\n"
                        "先检查 FILE 是本软件完好的、本版本能读的备份，否则拒绝，当前数据不变；别的工作站\n"
                        "正在使用数据库时也拒绝。上次备份以来的数据将全部丢失，所以必须加 --yes。\n"
-                       "例：corvalin restore /srv/备份/dp20240603.back --yes --home ~/商店\n") +
-        kExitCodes;
+                       "例：corvalin restore /srv/备份/dp20240603.back --yes --home ~/商店\n"));
     command.arguments = {{QStringLiteral("FILE"), QStringLiteral("备份文件（dp 日期 .back）。")}};
     command.options = {{QStringLiteral("yes"), QStringLiteral("确认用备份替换当前的全部数据。")}};
     command.run = [](CommandContext& context) {
@@ -236,17 +257,14 @@ Subcommand restoreSubcommand()
 
 Subcommand importSubcommand()
 {
-    Subcommand command;
-    command.name = QStringLiteral("import");
-    command.summary = QStringLiteral("从 Excel 工作簿导入商品资料或顾客资料");
-    command.description =
+    Subcommand command = described(
+        QStringLiteral("import"), QStringLiteral("从 Excel 工作簿导入商品资料或顾客资料"),
         QStringLiteral("按预设的字段对应（与“导入商品资料”“导入顾客资料”窗口相同）把工作簿中一个工作表的\n"
                        "各行导入商品资料或顾客资料，全部行在一个事务中写入：出错时一行也不写入。\n"
                        "没有编号的行得到下一个空闲编号。读得 .xls、.xlsx 和 .csv（UTF-8 或 GBK）。\n"
                        "输出 sheet:（工作表）、columns:（列名）、rows read:（数据行，不算空行）、\n"
                        "rows to import:（要导入的行）以及 rows imported:（已导入的行）。\n"
-                       "例：corvalin import t_goods 商品.xlsx --home ~/商店 --dry-run\n") +
-        kExitCodes;
+                       "例：corvalin import t_goods 商品.xlsx --home ~/商店 --dry-run\n"));
     command.arguments = {
         {QStringLiteral("TABLE"), QStringLiteral("t_goods（商品资料）或 t_client（顾客资料）。")},
         {QStringLiteral("FILE"), QStringLiteral("要导入的工作簿。")}};

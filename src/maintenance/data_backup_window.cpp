@@ -7,9 +7,9 @@
 #include "maintenance/data_backup.h"
 #include "maintenance/database_users.h"
 #include "maintenance/select_path_dialog.h"
+#include "widgets/key_rules.h"
 #include "widgets/window_placement.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,9 +28,12 @@ DataBackupWindow::DataBackupWindow(DataModule& data, DatabaseUsers& users, QWidg
     for (int i = 0; i < buttons.size(); ++i)
         buttons.at(i)->setText(rules.value(i));
 
-    // Enter in the folder box must not start a backup: no button takes Enter.
+    // Enter moves on and never starts a backup, so no button looks like the default one.
     for (QPushButton* button : {m_ui->btnBackup, m_ui->btnRestore, m_ui->btnOK, m_ui->btnClose})
         button->setAutoDefault(false);
+    auto* keys = new KeyRules(this);
+    keys->setSaveButton(m_ui->btnOK);
+    keys->setCancelButton(m_ui->btnClose);
     connect(m_ui->btnBrowse, &QToolButton::clicked, this, &DataBackupWindow::browse);
     connect(m_ui->btnOK, &QPushButton::clicked, this, &DataBackupWindow::saveSettings);
     connect(m_ui->btnBackup, &QPushButton::clicked, this, &DataBackupWindow::backup);
@@ -92,7 +95,7 @@ void DataBackupWindow::backup()
 {
     // Compacting after the backup needs the database to itself.
     m_users.releaseDatabase();
-    DataBackup(m_data).backup(m_ui->edtPath->text(), QDate::currentDate());
+    DataBackup(m_data).backup(m_ui->edtPath->text(), m_data.today());
     m_users.resumeDatabase();
 }
 

@@ -3,6 +3,7 @@
 #include "ui_data_clearing_window.h"
 
 #include "maintenance/data_clearing.h"
+#include "widgets/key_rules.h"
 #include "widgets/window_placement.h"
 
 #include <QCheckBox>
@@ -34,6 +35,18 @@ DataClearingWindow::DataClearingWindow(DataModule& data, QWidget* parent)
                 m_boxes.at(also)->setChecked(true);
         });
     }
+
+    // The boxes are made after the form's buttons: Tab goes through them first, as they show.
+    QList<QWidget*> order(m_boxes.cbegin(), m_boxes.cend());
+    order << m_ui->btnAll << m_ui->btnNone << m_ui->btnOK << m_ui->btnClose;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    // Enter moves on and presses nothing, so no button looks like the default one.
+    for (QPushButton* button : {m_ui->btnAll, m_ui->btnNone, m_ui->btnOK, m_ui->btnClose})
+        button->setAutoDefault(false);
+    auto* keys = new KeyRules(this);
+    keys->setCancelButton(m_ui->btnClose);
+    m_boxes.constFirst()->setFocus();
 
     connect(m_ui->btnAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(m_ui->btnNone, &QPushButton::clicked, this, [this] { tickAll(false); });

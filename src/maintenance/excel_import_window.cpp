@@ -8,6 +8,7 @@
 #include "maintenance/import_mapping_model.h"
 #include "maintenance/import_preview_model.h"
 #include "maintenance/sheet_table_model.h"
+#include "widgets/key_rules.h"
 #include "widgets/window_placement.h"
 
 #include <QApplication>
@@ -33,18 +34,6 @@ GridColumn column(const QString& field, const QString& title, bool readOnly)
     c.width = kColumnWidth;
     c.readOnly = readOnly;
     return c;
-}
-
-// Posts the value of the cell being edited into the rows and closes its editor.
-void commitOpenCell(QAbstractItemView* grid)
-{
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !grid->viewport()->isAncestorOf(editor))
-        return;
-    while (editor->parentWidget() != grid->viewport())
-        editor = editor->parentWidget();
-    Q_EMIT grid->itemDelegate()->commitData(editor);
-    Q_EMIT grid->itemDelegate()->closeEditor(editor);
 }
 
 } // namespace
@@ -86,6 +75,8 @@ ExcelImportWindow::ExcelImportWindow(DataModule& data, const QString& table, QWi
     m_ui->DBGridEh3->setSourceModel(m_previewModel);
     m_ui->DBGridEh3->setEditable(true);
     m_ui->DBGridEh3->setMultiSelect(true);
+    // The fixed column on the left that the explanation below the grid tells to click.
+    m_ui->DBGridEh3->verticalHeader()->show();
     m_ui->DBGridEh3->setTitleSorting(false);
     connect(m_previewModel, &ImportPreviewModel::refused, this,
             [this](int field, const QString& text) { m_import->refuseValue(field, text); });
@@ -100,10 +91,12 @@ ExcelImportWindow::ExcelImportWindow(DataModule& data, const QString& table, QWi
     connect(m_ui->DBGridEh3, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_previewMenu->exec(m_ui->DBGridEh3->viewport()->mapToGlobal(at)); });
 
-    // Enter in the file box must not step on: no button takes Enter.
+    // Enter moves on and never steps on, so no button looks like the default one.
     for (QPushButton* button :
          {m_ui->btnOpenSample, m_ui->btnOpenFile, m_ui->btnBack, m_ui->btnNext, m_ui->btnCancel})
         button->setAutoDefault(false);
+    auto* keys = new KeyRules(this);
+    keys->setCancelButton(m_ui->btnCancel);
     connect(m_ui->btnNext, &QPushButton::clicked, this, &ExcelImportWindow::goNext);
     connect(m_ui->btnBack, &QPushButton::clicked, this, &ExcelImportWindow::goBack);
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &ExcelImportWindow::reject);
@@ -182,8 +175,8 @@ void ExcelImportWindow::goNext()
     if (m_busy)
         return;
     // An open cell of the preview is posted before the rows are written.
-    commitOpenCell(m_ui->DBGridEh2);
-    commitOpenCell(m_ui->DBGridEh3);
+    m_ui->DBGridEh2->commitEdit();
+    m_ui->DBGridEh3->commitEdit();
     const QString file = m_ui->edtFile->text();
     const int from = m_import->step();
     const bool done = work([this, &file](const auto& progress) { return m_import->next(file, progress); });
@@ -201,7 +194,7 @@ void ExcelImportWindow::goBack()
 {
     if (m_busy || !m_import->canGoBack())
         return;
-    commitOpenCell(m_ui->DBGridEh2);
+    m_ui->DBGridEh2->commitEdit();
     const QString file = m_ui->edtFile->text();
     work([this, &file](const auto& progress) { return m_import->back(file, progress); });
     if (m_stopRequested || isHidden())
@@ -255,7 +248,7 @@ std::optional<QString> ExcelImportWindow::askValue()
 void ExcelImportWindow::bulkSet()
 {
     DataGrid* grid = m_ui->DBGridEh3;
-    commitOpenCell(grid);
+    grid->commitEdit();
     // The field of the current column, wherever the user dragged that column.
     int field = -1;
     if (grid->currentIndex().isValid()) {
@@ -274,7 +267,7 @@ void ExcelImportWindow::bulkSet()
 void ExcelImportWindow::deleteRows()
 {
     DataGrid* grid = m_ui->DBGridEh3;
-    commitOpenCell(grid);
+    grid->commitEdit();
     const QList<int> selected = grid->selectedRows();
     // A single row merely being current is not a selection of rows.
     const QList<int> chosen =

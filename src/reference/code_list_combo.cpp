@@ -1,6 +1,8 @@
 #include "reference/code_list_combo.h"
 
 #include "data/data_module.h"
+#include "data/data_services.h"
+#include "data/messenger.h"
 #include "reference/code_list_source.h"
 #include "widgets/combo_items.h"
 
@@ -35,7 +37,14 @@ void CodeListCombo::refill()
 {
     const SqlStatement source =
         m_options.allNames ? CodeListSource::names(m_type) : CodeListSource::distinctNames(m_type);
-    QStringList items = m_data.services().comboItems(source.sql, source.values);
+    const std::optional<QStringList> read =
+        m_data.services().pickListValues(source.sql, source.values, nullptr);
+    if (!read) {
+        // The names read before stay offered; the failure is said as any failed read says it.
+        m_data.messenger().error(DataServices::failureMessage());
+        return;
+    }
+    QStringList items = *read; // the statements leave blank names out
     const QString shown = m_combo->currentText();
     const QSignalBlocker quiet(m_combo);
     if (m_options.blankFirst)

@@ -10,7 +10,8 @@ class QComboBox;
 // reads them again each time it is entered, so that names added meanwhile, in another window
 // or on another workstation, are offered at once. Reading them again keeps what the list
 // shows: the typed text of an editable list, the chosen entry of a fixed one (a value the
-// code list no longer has stays as an entry).
+// code list no longer has stays as an entry). When the names cannot be read, the failure is
+// reported and the list keeps the names it had.
 //
 //   CodeListCombo::attach(ui.cbbFWemp, m_data, QStringLiteral("fwemp"));
 //   CodeListCombo::attach(ui.cbbArea, m_data, QStringLiteral("area"), {.blankFirst = true});

@@ -3,8 +3,8 @@
 #include "goods/goods_catalogue_window.h"
 #include "goods/goods_editor.h"
 #include "goods/stock_booking_dialog.h"
-#include "print/report_viewer.h"
 #include "support/modal_driver.h"
+#include "support/recording_viewer.h"
 #include "support/source_tree.h"
 #include "widgets/data_grid.h"
 
@@ -21,18 +21,6 @@
 #include <QTreeWidget>
 
 using Typing::child;
-
-namespace {
-
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override { ++designs; }
-    int previews = 0;
-    int designs = 0;
-};
-
-} // namespace
 
 class GoodsCatalogueWindowTest : public GoodsWindowTest {
 protected:

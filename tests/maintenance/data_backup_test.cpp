@@ -69,7 +69,7 @@ TEST(BackupSchedule, RulesByDay)
 
 TEST_P(DataBackupTest, SettingsStoreTheRuleAndTheFolderAfterCreatingIt)
 {
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.answer(Messenger::No);
     EXPECT_EQ(backup.saveSettings(folder(), 2), DataBackup::SaveResult::FolderDeclined);
     EXPECT_FALSE(QFileInfo::exists(folder()));
@@ -88,7 +88,7 @@ TEST_P(DataBackupTest, SettingsStoreTheRuleAndTheFolderAfterCreatingIt)
 TEST_P(DataBackupTest, ASecondBackupOfTheDayAsksAndTheAutomaticOneNeverReplaces)
 {
     addOrder("00000001");
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.answer(Messenger::Yes); // create the folder
     messenger.answer(Messenger::No);  // no compaction
     ASSERT_TRUE(backup.backup(folder(), kMonday));
@@ -105,7 +105,7 @@ TEST_P(DataBackupTest, ASecondBackupOfTheDayAsksAndTheAutomaticOneNeverReplaces)
               QStringList{"备份文件 \"" + QDir::toNativeSeparators(todaysFile()) + "\" 已经存在，\n真的要复盖当前备份吗？"});
     EXPECT_EQ(contents(todaysFile()), first);
 
-    ASSERT_TRUE(data->services().runSql("UPDATE sysInfo SET F_BakPath = ?", {folder()}));
+    ASSERT_TRUE(data().services().runSql("UPDATE sysInfo SET F_BakPath = ?", {folder()}));
     messenger.clear();
     EXPECT_FALSE(backup.automaticBackup(kMonday));
     EXPECT_TRUE(messenger.texts().isEmpty());
@@ -125,7 +125,7 @@ TEST_P(DataBackupTest, ASecondBackupOfTheDayAsksAndTheAutomaticOneNeverReplaces)
 
 TEST_P(DataBackupTest, AMissingFolderDeclinedOrUncreatableWritesNothing)
 {
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.answer(Messenger::No);
     EXPECT_FALSE(backup.backup(folder(), kMonday));
     EXPECT_EQ(messenger.count(), 1);
@@ -152,7 +152,7 @@ TEST_P(DataBackupTest, AFailedBackupKeepsTheDaysGoodFile)
     backupTo(todaysFile());
     const QByteArray good = contents(todaysFile());
     db().close();
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.answer(Messenger::Yes); // replace
     EXPECT_FALSE(backup.backup(folder(), kMonday));
     EXPECT_EQ(messenger.lastText(), QStringLiteral("数据备份失败！"));
@@ -162,7 +162,7 @@ TEST_P(DataBackupTest, AFailedBackupKeepsTheDaysGoodFile)
 
 TEST_P(DataBackupTest, PasswordGuardsTheRestore)
 {
-    DataBackup backup(*data);
+    DataBackup backup(data());
     EXPECT_FALSE(backup.checkPassword(std::nullopt));
     EXPECT_EQ(messenger.count(), 0);
     EXPECT_FALSE(backup.checkPassword(QStringLiteral(" 274958")));
@@ -178,7 +178,7 @@ TEST_P(DataBackupTest, RestoreBringsBackTheDataOfTheBackupAndReopens)
     addOrder("00000002");
     ASSERT_TRUE(db().exec("DELETE FROM t_client WHERE F_code = '00000001'"));
 
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.answer(Messenger::No); // keep working, no restart
     EXPECT_EQ(backup.restore(todaysFile()), Outcome::Cancelled);
     EXPECT_EQ(orderCodes(), QStringList{"00000002"});
@@ -253,7 +253,7 @@ TEST_P(DataBackupTest, UnsoundFilesAreRefusedAndTheDatabaseStaysAsItWas)
     if (GetParam() == TestEngine::Sqlite) {
         all.append({database().settings().sqliteFile, "所选文件就是当前正在使用的数据库，不能用它恢复！请选择备份文件。"});
     }
-    DataBackup backup(*data);
+    DataBackup backup(data());
     addOrder("00000002");
     for (const auto& [file, message] : all) {
         messenger.clear();
@@ -276,7 +276,7 @@ TEST_P(DataBackupTest, RestoreIsRefusedWhileAnotherWorkstationHasTheDatabaseOpen
     ASSERT_TRUE(other->open(database().settings())) << other->lastError().toStdString();
     ASSERT_TRUE(other->scalar("SELECT count(*) FROM t_client"));
 
-    DataBackup backup(*data);
+    DataBackup backup(data());
     messenger.setDefaultAnswer(Messenger::Yes);
     EXPECT_EQ(backup.restore(todaysFile()), Outcome::Failed);
     EXPECT_EQ(messenger.texts(), (QStringList{"此操作将使上次备份以来的所有数据丢失，是否继续？",

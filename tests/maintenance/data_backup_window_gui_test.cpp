@@ -10,9 +10,9 @@
 #include "maintenance/data_backup_window.h"
 #include "maintenance/database_users.h"
 #include "maintenance/select_path_dialog.h"
-#include "maintenance/window_driving.h"
 #include "support/data_module_test.h"
 #include "support/modal_driver.h"
+#include "support/typing.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -26,7 +26,7 @@
 
 #include <optional>
 
-using WindowDriving::child;
+using Typing::child;
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
 class DataBackupWindowTest : public DataModuleTest {
 protected:
     QString folder(const QString& name = "backups") const { return QDir(home.path()).filePath(name); }
-    QString todaysFile() const { return QDir(folder()).filePath(DataBackup::fileName(QDate::currentDate())); }
+    QString todaysFile() const { return QDir(folder()).filePath(DataBackup::fileName(today())); }
     void open()
     {
         window = std::make_unique<DataBackupWindow>(data(), users);
@@ -84,7 +84,7 @@ TEST_P(DataBackupWindowTest, ShowsTheStoredSettingsAndKeepsNewOnesAfterCreatingT
     EXPECT_TRUE(find<QPushButton>("btnBackup")->hasFocus());
 
     // A missing folder, not to be made: the focus goes back to the box, nothing is kept.
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder("new"));
+    Typing::retype(find<QLineEdit>("edtPath"), folder("new"));
     find<QRadioButton>("rbRule1")->setChecked(true);
     messenger.answer(Messenger::No);
     click("btnOK");
@@ -105,11 +105,33 @@ TEST_P(DataBackupWindowTest, ShowsTheStoredSettingsAndKeepsNewOnesAfterCreatingT
     EXPECT_EQ(DataBackup(data()).storedFolder(), folder("new"));
 }
 
+TEST_P(DataBackupWindowTest, EnterInTheFolderBoxMovesOnCtrlSKeepsTheSettingsEscCloses)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    open();
+    auto* path = find<QLineEdit>("edtPath");
+    Typing::retype(path, folder());
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_TRUE(find<QToolButton>("btnBrowse")->hasFocus());
+    EXPECT_TRUE(messenger.texts().isEmpty()) << "Enter started a command";
+
+    find<QRadioButton>("rbRule2")->setChecked(true);
+    QTest::keyClick(find<QRadioButton>("rbRule2"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messenger.texts(), QStringList{"当前软件设置更改成功！"});
+    EXPECT_EQ(BackupSchedule::storedRule(config), BackupSchedule::Mondays);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+
+    open();
+    QTest::keyClick(find<QLineEdit>("edtPath"), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
 TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceChangesIt)
 {
     ASSERT_TRUE(QDir().mkpath(folder("a/b")));
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), "  " + folder("a") + " ");
+    Typing::retype(find<QLineEdit>("edtPath"), "  " + folder("a") + " ");
     struct Case {
         const char* name;
         bool choose;
@@ -145,7 +167,7 @@ TEST_P(DataBackupWindowTest, TheFolderDialogOpensOnTheBoxFolderAndOnlyAChoiceCha
 TEST_P(DataBackupWindowTest, BackupLetsTheListsGoForTheCompactionAndAsksBeforeReplacingTheDaysFile)
 {
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder());
+    Typing::retype(find<QLineEdit>("edtPath"), folder());
     messenger.answer(Messenger::Yes); // create the folder
     messenger.answer(Messenger::Yes); // compact
     click("btnBackup");
@@ -169,7 +191,7 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
     ASSERT_TRUE(DataBackup::writeBackup(db(), todaysFile(), &error)) << error.toStdString();
     ASSERT_TRUE(db().insert("t_client", {{"F_code", "00000002"}, {"F_client", "李四"}}));
     open();
-    WindowDriving::retype(find<QLineEdit>("edtPath"), folder());
+    Typing::retype(find<QLineEdit>("edtPath"), folder());
     auto* restore = find<QPushButton>("btnRestore");
 
     {
@@ -252,7 +274,7 @@ TEST_P(DataBackupWindowTest, RestoreAsksForThePasswordThenTheFileAndListsAgainWh
                     dialog->reject();
                     return;
                 }
-                WindowDriving::chooseFile(dialog, c.file);
+                Typing::chooseFile(dialog, c.file);
             }, std::source_location::current());
         });
         click("btnRestore");

@@ -75,7 +75,7 @@ TEST_P(DataClearingTest, EachGroupEmptiesItsTablesOnly)
         // Every brand stays, whatever the letter case of its list type.
         {{DataClearing::Options}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
     };
-    DataClearing clearing(*data);
+    DataClearing clearing(data());
     for (const auto& c : cases) {
         fill();
         messenger.clear();
@@ -93,7 +93,7 @@ TEST_P(DataClearingTest, EachGroupEmptiesItsTablesOnly)
 TEST_P(DataClearingTest, DeclinedOrFailedClearingChangesNothing)
 {
     fill();
-    DataClearing clearing(*data);
+    DataClearing clearing(data());
     messenger.answer(Messenger::No);
     EXPECT_FALSE(clearing.clear({DataClearing::ServiceOrders}));
     EXPECT_EQ(left(), full);

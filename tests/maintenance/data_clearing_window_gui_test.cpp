@@ -4,15 +4,15 @@
 #include "data/data_module.h"
 #include "data/database.h"
 #include "maintenance/data_clearing_window.h"
-#include "maintenance/window_driving.h"
 #include "support/data_module_test.h"
+#include "support/typing.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
-using WindowDriving::child;
+using Typing::child;
 
 class DataClearingWindowTest : public DataModuleTest {
 protected:
@@ -73,6 +73,21 @@ TEST_P(DataClearingWindowTest, BoxesTickTogetherAndAllAtOnce)
     EXPECT_EQ(ticks(), QList<bool>(8, true));
     click("btnNone");
     EXPECT_EQ(ticks(), none);
+}
+
+TEST_P(DataClearingWindowTest, EnterGoesThroughTheBoxesAsTheyShowThenTheButtonsPressingNothing)
+{
+    QStringList visited;
+    for (int i = 0; i < 10; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        visited << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    EXPECT_EQ(visited, QStringList({"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6",
+                                    "CheckBox7", "CheckBox8", "btnAll", "btnNone"}));
+    EXPECT_EQ(ticks(), QList<bool>(8, false)) << "Enter pressed 全选";
+    EXPECT_TRUE(messenger.texts().isEmpty());
 }
 
 TEST_P(DataClearingWindowTest, OkAsksClearsTheTickedGroupsAndStaysOpen)

@@ -43,8 +43,8 @@ protected:
 
 TEST_P(ExcelImportTest, EachTableOffersItsSample)
 {
-    ExcelImport goods(*data, "t_goods");
-    ExcelImport clients(*data, "t_client");
+    ExcelImport goods(data(), "t_goods");
+    ExcelImport clients(data(), "t_client");
     EXPECT_EQ(QFileInfo(goods.sampleWorkbook()).fileName(), QStringLiteral("sample1.xls"));
     EXPECT_EQ(QFileInfo(clients.sampleWorkbook()).fileName(), QStringLiteral("sample2.xls"));
     EXPECT_FALSE(goods.checkSample());
@@ -72,7 +72,7 @@ TEST_P(ExcelImportTest, SamplesOfAnInstalledProgram)
 TEST_P(ExcelImportTest, TheSamplesImportWithThePresetMapping)
 {
     {
-        ExcelImport import(*data, "t_goods");
+        ExcelImport import(data(), "t_goods");
         EXPECT_FALSE(import.canGoBack());
         ASSERT_TRUE(import.next(sample("sample1.xls")));
         EXPECT_EQ(import.sheetNames(), QStringList{"商品资料"});
@@ -94,7 +94,7 @@ TEST_P(ExcelImportTest, TheSamplesImportWithThePresetMapping)
     EXPECT_DOUBLE_EQ(db().scalar("SELECT F_price1 FROM t_goods WHERE F_code = '000102'")->toDouble(), 2599.5);
 
     messenger.clear();
-    ExcelImport import(*data, "t_client");
+    ExcelImport import(data(), "t_client");
     ASSERT_TRUE(toPreview(import, sample("sample2.xls")));
     EXPECT_EQ(import.preview().rowCount(), 3);
     EXPECT_TRUE(import.finish());
@@ -113,7 +113,7 @@ TEST_P(ExcelImportTest, NumberingPassesOverCodesOfAnotherShape)
     ASSERT_TRUE(db().insert("t_goods", {{"F_code", "000007"}, {"F_name", "旧"}}));
     ASSERT_TRUE(db().insert("t_goods", {{"F_code", "ZZ-9"}, {"F_name", "旧"}}));
     const QString path = csv("goods.csv", "商品编号,商品名称\n,甲\nX-1,乙\n12345678,丙\n,丁\n000005,戊\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(toPreview(import, path));
     ASSERT_TRUE(import.finish()) << import.lastError().toStdString();
     EXPECT_EQ(column("SELECT F_name || '=' || F_code FROM t_goods ORDER BY F_ID"),
@@ -124,7 +124,7 @@ TEST_P(ExcelImportTest, NumberingPassesOverCodesOfAnotherShape)
 TEST_P(ExcelImportTest, ClearedMappingRowsAndEmptyRowsFillNothing)
 {
     const QString path = csv("goods.csv", "商品名称,品牌,备注\n冰箱,海尔,\n,,只有备注\n,,\n空调,,\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(import.next(path));
     ASSERT_TRUE(import.next(path));
     EXPECT_EQ(import.sheet().rows.size(), 3) << "the empty row is no data row";
@@ -144,7 +144,7 @@ TEST_P(ExcelImportTest, ClearedMappingRowsAndEmptyRowsFillNothing)
 TEST_P(ExcelImportTest, GoingBackReloadsThePresetMappingAndForwardRebuildsThePreview)
 {
     const QString path = csv("goods.csv", "商品名称,规格型号\n冰箱,BCD\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(toPreview(import, path));
     const QList<ImportField> preset = import.mapping();
     ASSERT_TRUE(import.back(path));
@@ -168,7 +168,7 @@ TEST_P(ExcelImportTest, GoingBackReloadsThePresetMappingAndForwardRebuildsThePre
 
 TEST_P(ExcelImportTest, AnEmptySheetWritesNothingAndReportsSuccess)
 {
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     const QString path = sourceTreePath("tests/fixtures/workbooks/xlwt-types.xls");
     ASSERT_TRUE(import.next(path));
     ASSERT_TRUE(import.selectSheet(1));
@@ -185,7 +185,7 @@ TEST_P(ExcelImportTest, ACellThatDoesNotConvertStopsThePreviewAfterTheRowsBefore
 {
     const QString path =
         csv("goods.csv", "商品名称,预售单价,库存数量\n冰箱,\"1,999.50\",2\n洗衣机,面议,1\n空调,3000,1\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(import.next(path) && import.next(path));
     EXPECT_TRUE(import.next(path)); // the preview shows, with what converted
     EXPECT_EQ(messenger.texts(), QStringList{"字段“预售单价”出错，导入失败！"});
@@ -193,7 +193,7 @@ TEST_P(ExcelImportTest, ACellThatDoesNotConvertStopsThePreviewAfterTheRowsBefore
     ASSERT_EQ(import.preview().rowCount(), 1);
     EXPECT_EQ(import.preview().text(0, 7), QStringLiteral("1999.5"));
     // A text longer than its column fails the same way, as do dates that are none.
-    ExcelImport clients(*data, "t_client");
+    ExcelImport clients(data(), "t_client");
     const QString longName = csv("clients.csv", "顾客姓名,购买时间\n张三,2024/5/1\n李四,2024-02-30\n");
     ASSERT_TRUE(clients.next(longName) && clients.next(longName) && clients.next(longName));
     EXPECT_EQ(messenger.lastText(), QStringLiteral("字段“购买时间”出错，导入失败！"));
@@ -204,7 +204,7 @@ TEST_P(ExcelImportTest, ACellThatDoesNotConvertStopsThePreviewAfterTheRowsBefore
 TEST_P(ExcelImportTest, PreviewEditsGoThroughTheirMessages)
 {
     const QString path = csv("goods.csv", "商品名称,预售单价\n甲,1\n乙,2\n丙,3\n丁,4\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(toPreview(import, path));
     const int price = 7;
     EXPECT_FALSE(import.bulkSetRows({}, price, [] { return QStringLiteral("9"); }));
@@ -233,7 +233,7 @@ TEST_P(ExcelImportTest, AFailedWriteWritesNoRowAndAnUnreadableWorkbookStaysOnThe
 {
     ASSERT_TRUE(db().insert("t_goods", {{"F_code", "000002"}, {"F_name", "旧"}}));
     const QString path = csv("goods.csv", "商品编号,商品名称\n000001,甲\n000002,乙\n");
-    ExcelImport import(*data, "t_goods");
+    ExcelImport import(data(), "t_goods");
     ASSERT_TRUE(toPreview(import, path));
     EXPECT_FALSE(import.next(path));
     EXPECT_EQ(import.step(), 3);
@@ -241,7 +241,7 @@ TEST_P(ExcelImportTest, AFailedWriteWritesNoRowAndAnUnreadableWorkbookStaysOnThe
     EXPECT_FALSE(import.lastError().isEmpty());
     EXPECT_EQ(count("t_goods"), 1);
 
-    ExcelImport other(*data, "t_goods");
+    ExcelImport other(data(), "t_goods");
     EXPECT_FALSE(other.next(QDir(home.path()).filePath("missing.xls")));
     EXPECT_EQ(messenger.lastText(), QStringLiteral("请选择要导入的excel源文件！"));
     EXPECT_FALSE(other.next(csv("bad.xlsx", "PK\x03\x04 not really")));
@@ -257,7 +257,7 @@ TEST_P(ExcelImportTest, ManyRowsGoInBatchesInOneTransaction)
                     .arg(i, 8, 10, QLatin1Char('0'))
                     .arg(1 + i % 28);
     const QString path = csv("many.csv", text);
-    ExcelImport import(*data, "t_client");
+    ExcelImport import(data(), "t_client");
     ASSERT_TRUE(toPreview(import, path));
     QList<qint64> steps;
     ASSERT_TRUE(import.finish([&](qint64 done, qint64 total) {

@@ -7,10 +7,10 @@
 #include "data/login_state.h"
 #include "maintenance/excel_import.h"
 #include "maintenance/excel_import_window.h"
-#include "maintenance/window_driving.h"
 #include "support/data_module_test.h"
 #include "support/modal_driver.h"
 #include "support/source_tree.h"
+#include "support/typing.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@
 #include <QTimer>
 #include <QUrl>
 
-using WindowDriving::child;
+using Typing::child;
 
 class ExcelImportWindowTest : public DataModuleTest {
 protected:
@@ -112,7 +112,7 @@ TEST_P(ExcelImportWindowTest, EachTableOffersItsSampleAndTheFileBoxTakesTheChose
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->windowTitle(), "请选择excel源文件");
         EXPECT_TRUE(files->nameFilters().join(";").contains("*.xls"));
-        WindowDriving::chooseFile(files, QDir(home.path()).filePath("sample2.xls"));
+        Typing::chooseFile(files, QDir(home.path()).filePath("sample2.xls"));
     });
     click("btnOpenFile");
     EXPECT_EQ(find<QLineEdit>("edtFile")->text(),
@@ -128,12 +128,12 @@ TEST_P(ExcelImportWindowTest, StepsShowOnePageAndTheImportClosesTheWizard)
     EXPECT_EQ(find<QPushButton>("btnCancel")->text(), "取  消");
 
     // No workbook: the wizard stays where it is.
-    WindowDriving::retype(find<QLineEdit>("edtFile"), QDir(home.path()).filePath("none.xls"));
+    Typing::retype(find<QLineEdit>("edtFile"), QDir(home.path()).filePath("none.xls"));
     click("btnNext");
     EXPECT_EQ(messenger.texts(), QStringList{"请选择要导入的excel源文件！"});
     EXPECT_EQ(pages(), QStringList{"数据准备"});
 
-    WindowDriving::retype(find<QLineEdit>("edtFile"), "  " + sample("sample1.xls"));
+    Typing::retype(find<QLineEdit>("edtFile"), "  " + sample("sample1.xls"));
     click("btnNext");
     EXPECT_EQ(pages(), QStringList{"源文件"});
     EXPECT_TRUE(find<QPushButton>("btnBack")->isEnabled());
@@ -160,7 +160,7 @@ TEST_P(ExcelImportWindowTest, StepsShowOnePageAndTheImportClosesTheWizard)
             nameRow = i;
     }
     ASSERT_GE(nameRow, 0);
-    WindowDriving::typeIntoCell(mapping, mapping->model()->index(nameRow, 1), "");
+    Typing::typeIntoCell(mapping, mapping->model()->index(nameRow, 1), "");
     EXPECT_EQ(window->import().mapping().at(nameRow).column, "");
 
     click("btnNext");
@@ -184,10 +184,10 @@ TEST_P(ExcelImportWindowTest, StepsShowOnePageAndTheImportClosesTheWizard)
     const int price = preview->positionOf("F_price1");
     ASSERT_GE(price, 0);
     messenger.clear();
-    WindowDriving::typeIntoCell(preview, preview->model()->index(1, price), "面议");
+    Typing::typeIntoCell(preview, preview->model()->index(1, price), "面议");
     EXPECT_EQ(messenger.texts().size(), 1);
     EXPECT_TRUE(messenger.lastText().endsWith("可以接受的值！")) << messenger.lastText().toStdString();
-    WindowDriving::typeIntoCell(preview, preview->model()->index(1, price), "1888");
+    Typing::typeIntoCell(preview, preview->model()->index(1, price), "1888");
     EXPECT_EQ(preview->model()->index(1, price).data().toString(), "1888");
 
     messenger.clear();
@@ -204,7 +204,7 @@ TEST_P(ExcelImportWindowTest, ThePreviewMenuSetsAndDeletesTheSelectedRows)
 {
     const QString path = csv("goods.csv", "商品名称,品牌\n冰箱,海尔\n洗衣机,小天鹅\n空调,格力\n");
     open("t_goods");
-    WindowDriving::retype(find<QLineEdit>("edtFile"), path);
+    Typing::retype(find<QLineEdit>("edtFile"), path);
     click("btnNext");
     click("btnNext");
     click("btnNext");
@@ -278,7 +278,7 @@ TEST_P(ExcelImportWindowTest, CancellingDuringLongWorkStopsItAndWritesNothing)
         text += QStringLiteral("商品%1,%2,1\n").arg(i).arg(i % 900 + 100);
     const QString path = csv("large.csv", text);
     open("t_goods");
-    WindowDriving::retype(find<QLineEdit>("edtFile"), path);
+    Typing::retype(find<QLineEdit>("edtFile"), path);
     click("btnNext");
     EXPECT_EQ(find<DataGrid>("DBGridEh1")->model()->rowCount(), 50000);
     click("btnNext");

@@ -1,32 +1,18 @@
 #pragma once
 
-#include "data/ini_file.h"
-#include "data/data_module.h"
-#include "support/scripted_messenger.h"
-#include "support/test_database.h"
+#include "data/database.h"
+#include "support/data_module_test.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <memory>
-
-// A program home with its config.ini around a fresh database on each engine, and a scripted
-// messenger that records every message.
-class MaintenanceTest : public EngineTest {
+// The data module on each engine with an operator logged in by name, as the maintenance
+// commands record who imported what, and a row count for checking what they changed.
+class MaintenanceTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(db(), messenger, config, home.path());
-        data->login().operatorName = QStringLiteral("系统管理员");
-    }
-    void TearDown() override
-    {
-        data.reset();
-        EngineTest::TearDown();
+        data().login().operatorName = QStringLiteral("系统管理员");
     }
 
     qint64 count(const QString& table, const QString& where = QString(), const QVariantList& values = {})
@@ -37,9 +23,4 @@ protected:
         EXPECT_TRUE(n.has_value()) << db().lastError().toStdString();
         return n.value_or(QVariant(-1)).toLongLong();
     }
-
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };

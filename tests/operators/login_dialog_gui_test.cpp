@@ -1,66 +1,49 @@
-#include "support/test_database.h"
+#include "support/data_module_test.h"
+#include "support/typing.h"
 
-#include "data/ini_file.h"
 #include "data/data_module.h"
-#include "support/scripted_messenger.h"
-#include "operators/login_dialog.h"
+#include "data/database.h"
 #include "data/password_hash.h"
+#include "operators/login_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using Mode = LoginService::Mode;
+using Typing::child;
 
-namespace {
-
-class LoginDialogTest : public ::testing::Test {
+class LoginDialogTest : public DataModuleTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(database.ok()) << database.error().toStdString();
-        config.load(QDir(home.path()).filePath("config.ini"));
-        data = std::make_unique<DataModule>(database.db(), messenger, config, home.path());
-        ASSERT_TRUE(database.db().insert("OperList", {{"F_Code", "007"},
-                                                      {"F_Name", "张三"},
-                                                      {"F_PassWord", PasswordHash::hash("abc")},
-                                                      {"F_PartCode", "R1"},
-                                                      {"F_Flag", false},
-                                                      {"F_xtFlag", false}}));
+        DataModuleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(db().insert("OperList", {{"F_Code", "007"},
+                                             {"F_Name", "张三"},
+                                             {"F_PassWord", PasswordHash::hash("abc")},
+                                             {"F_PartCode", "R1"},
+                                             {"F_Flag", false},
+                                             {"F_xtFlag", false}}));
     }
 
     // Shown and active, as the modal window is for the user.
     std::unique_ptr<LoginDialog> open(Mode mode)
     {
-        auto dialog = std::make_unique<LoginDialog>(*data, mode);
+        auto dialog = std::make_unique<LoginDialog>(data(), mode);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
     }
-
-    template <typename T> static T* child(QWidget* dialog, const char* name)
-    {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    TestDatabase database{TestEngine::Sqlite};
-    QTemporaryDir home;
-    IniFile config;
-    ScriptedMessenger messenger;
-    std::unique_ptr<DataModule> data;
 };
 
-} // namespace
-
-TEST_F(LoginDialogTest, ShowsTheRememberedOperatorAndWaitsForHisPassword)
+TEST_P(LoginDialogTest, ShowsTheRememberedOperatorAndWaitsForHisPassword)
 {
     config.setValue("Config", "CurOperCode", "007");
     auto dialog = open(Mode::FirstLogin);
@@ -78,7 +61,7 @@ TEST_F(LoginDialogTest, ShowsTheRememberedOperatorAndWaitsForHisPassword)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "edtPassWord");
 }
 
-TEST_F(LoginDialogTest, KeyboardOnlyLogin)
+TEST_P(LoginDialogTest, KeyboardOnlyLogin)
 {
     auto dialog = open(Mode::FirstLogin);
     auto* code = child<QLineEdit>(dialog.get(), "edtOperCode");
@@ -101,12 +84,12 @@ TEST_F(LoginDialogTest, KeyboardOnlyLogin)
 
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(data->login().operatorCode, "007");
-    EXPECT_EQ(data->login().operatorName, "张三");
+    EXPECT_EQ(data().login().operatorCode, "007");
+    EXPECT_EQ(data().login().operatorName, "张三");
     EXPECT_EQ(messenger.count(), 0);
 }
 
-TEST_F(LoginDialogTest, FourthWrongPasswordClosesTheWindowAsCancelled)
+TEST_P(LoginDialogTest, FourthWrongPasswordClosesTheWindowAsCancelled)
 {
     const struct {
         Mode mode;
@@ -134,11 +117,11 @@ TEST_F(LoginDialogTest, FourthWrongPasswordClosesTheWindowAsCancelled)
         EXPECT_EQ(messenger.count(), 4);
         EXPECT_EQ(messenger.lastText(), QString::fromUtf8(c.finalMessage));
         EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
-        EXPECT_TRUE(data->login().operatorCode.isEmpty());
+        EXPECT_TRUE(data().login().operatorCode.isEmpty());
     }
 }
 
-TEST_F(LoginDialogTest, UnknownCodeLeavesTheNameEmptyAndReturnsToTheCode)
+TEST_P(LoginDialogTest, UnknownCodeLeavesTheNameEmptyAndReturnsToTheCode)
 {
     config.setValue("Config", "CurOperCode", "007");
     auto dialog = open(Mode::ChangeOperator);
@@ -156,7 +139,7 @@ TEST_F(LoginDialogTest, UnknownCodeLeavesTheNameEmptyAndReturnsToTheCode)
     EXPECT_EQ(dialog->failures(), 0);
 }
 
-TEST_F(LoginDialogTest, ClosesOnlyThroughCancelOrEsc)
+TEST_P(LoginDialogTest, ClosesOnlyThroughCancelOrEsc)
 {
     for (const bool escape : {false, true}) {
         auto dialog = open(Mode::FirstLogin);
@@ -170,5 +153,7 @@ TEST_F(LoginDialogTest, ClosesOnlyThroughCancelOrEsc)
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
     EXPECT_EQ(messenger.count(), 0);
-    EXPECT_TRUE(data->login().operatorCode.isEmpty());
+    EXPECT_TRUE(data().login().operatorCode.isEmpty());
 }
+
+INSTANTIATE_ENGINES(LoginDialogTest);

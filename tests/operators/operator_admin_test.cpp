@@ -1,10 +1,10 @@
-#include "support/data_module_test.h"
+#include "operators/operators_test.h"
 
 #include "data/login_state.h"
+#include "data/password_hash.h"
 #include "operators/login_service.h"
 #include "operators/operator_admin.h"
 #include "operators/operator_store.h"
-#include "data/password_hash.h"
 #include "operators/permissions.h"
 #include "operators/role_store.h"
 
@@ -12,7 +12,7 @@ using Outcome = AdminSaveResult::Outcome;
 using Field = AdminSaveResult::Field;
 
 // Two roles (R1 店员 with 201 and 202, R2 仓库 disabled with 210) and two operators in them.
-class OperatorAdminTest : public DataModuleTest {
+class OperatorAdminTest : public OperatorsTest {
 protected:
     void SetUp() override
     {
@@ -25,48 +25,11 @@ protected:
         addOperator("008", "李四", "R2");
         loginAs("731");
     }
-    void addRole(const QString& code, const QString& name, bool disabled, const QStringList& links)
-    {
-        ASSERT_TRUE(db().insert("PartList",
-                                {{"F_Code", code}, {"F_Name", name}, {"F_Mem", ""}, {"F_Flag", disabled}}));
-        for (const QString& link : links)
-            ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", code}, {"F_LmtCode", link}}));
-    }
-    void addOperator(const QString& code, const QString& name, const QString& role)
-    {
-        ASSERT_TRUE(db().insert("OperList", {{"F_Code", code},
-                                             {"F_Name", name},
-                                             {"F_PassWord", PasswordHash::hash("pw" + code)},
-                                             {"F_PartCode", role},
-                                             {"F_Mem", ""},
-                                             {"F_Flag", false},
-                                             {"F_xtFlag", true}}));
-    }
-    void loginAs(const QString& code)
-    {
-        data().login().operatorCode = code;
-        data().login().operatorName = code;
-    }
-    QVariant column(const QString& table, const QString& column, const QString& code)
-    {
-        const auto value =
-            db().scalar(QString("select %1 from %2 where F_Code = ?").arg(column, table), {code});
-        EXPECT_TRUE(value);
-        return value.value_or(QVariant());
-    }
     qint64 rows(const QString& table, const QString& where = "1 = 1", const QVariantList& values = {})
     {
         return db()
             .scalar(QString("select count(*) from %1 where %2").arg(table, where), values)
             ->toLongLong();
-    }
-    QStringList links(const QString& role)
-    {
-        QStringList codes;
-        auto query = db().exec("select F_LmtCode from PartLimit where F_PartCode = ? order by F_ID", {role});
-        while (query && query->next())
-            codes << query->value(0).toString();
-        return codes;
     }
     OperatorAdmin::OperatorRow operatorRow(const QString& code)
     {

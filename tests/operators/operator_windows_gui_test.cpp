@@ -1,4 +1,5 @@
-#include "support/data_module_test.h"
+#include "operators/operators_test.h"
+
 #include "support/modal_driver.h"
 #include "support/typing.h"
 
@@ -39,17 +40,17 @@ QStringList rowsOf(QTreeWidget* list)
 
 // Roles R1 店员 (201, 202) and R2 仓库 (disabled, 210); operators 007 张三 in R1 and 008 李四 in
 // R2 beside the system operator 731.
-class OperatorWindowsTest : public DataModuleTest {
+class OperatorWindowsTest : public OperatorsTest {
 protected:
     void SetUp() override
     {
         DataModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        addRole("R1", "店员", false, {"201", "202"});
-        addRole("R2", "仓库", true, {"210"});
-        addOperator("007", "张三", "R1");
-        addOperator("008", "李四", "R2");
+        addRole("R1", "店员", false, {"201", "202"}, "说明");
+        addRole("R2", "仓库", true, {"210"}, "说明");
+        addOperator("007", "张三", "R1", false, "描述");
+        addOperator("008", "李四", "R2", true, "描述");
         loginAs("731");
     }
     void TearDown() override
@@ -58,45 +59,6 @@ protected:
         editor.reset();
         DataModuleTest::TearDown();
     }
-    void addRole(const QString& code, const QString& name, bool disabled, const QStringList& links)
-    {
-        ASSERT_TRUE(db().insert(
-            "PartList", {{"F_Code", code}, {"F_Name", name}, {"F_Mem", "说明"}, {"F_Flag", disabled}}));
-        for (const QString& link : links)
-            ASSERT_TRUE(db().insert("PartLimit", {{"F_PartCode", code}, {"F_LmtCode", link}}));
-    }
-    void addOperator(const QString& code, const QString& name, const QString& role)
-    {
-        ASSERT_TRUE(db().insert("OperList", {{"F_Code", code},
-                                             {"F_Name", name},
-                                             {"F_PassWord", PasswordHash::hash("pw" + code)},
-                                             {"F_PartCode", role},
-                                             {"F_Mem", "描述"},
-                                             {"F_Flag", code == "008"},
-                                             {"F_xtFlag", true}}));
-    }
-    void loginAs(const QString& code)
-    {
-        data().login().operatorCode = code;
-        data().login().operatorName = code;
-    }
-    QVariant stored(const QString& table, const QString& column, const QString& code)
-    {
-        const auto value =
-            db().scalar(QString("select %1 from %2 where F_Code = ?").arg(column, table), {code});
-        EXPECT_TRUE(value);
-        return value.value_or(QVariant());
-    }
-    QStringList links(const QString& role)
-    {
-        QStringList codes;
-        auto query =
-            db().exec("select F_LmtCode from PartLimit where F_PartCode = ? order by F_LmtCode", {role});
-        while (query && query->next())
-            codes << query->value(0).toString();
-        return codes;
-    }
-
     void openAdmin()
     {
         admin = std::make_unique<OperatorAdminWindow>(data());
@@ -215,7 +177,7 @@ TEST_P(OperatorWindowsTest, DeletesAnOperatorOrARoleWithItsLinksAfterAsking)
     messenger.answer(Messenger::Yes);
     QTest::keyClick(list("ListView1"), Qt::Key_Delete);
     EXPECT_EQ(list("ListView1")->topLevelItemCount(), 2);
-    EXPECT_FALSE(stored("OperList", "F_ID", "007").isValid());
+    EXPECT_FALSE(column("OperList", "F_ID", "007").isValid());
 
     select("ListView2", 0);
     messenger.answer(Messenger::Yes);
@@ -279,7 +241,7 @@ TEST_P(OperatorWindowsTest, ANewOperatorIsCheckedInOrderAndTheEditorStaysForTheN
                     (focus->objectName() == r.focus || focus->parentWidget()->objectName() == r.focus))
             << r.message;
     }
-    EXPECT_FALSE(stored("OperList", "F_ID", "009").isValid());
+    EXPECT_FALSE(column("OperList", "F_ID", "009").isValid());
 
     messenger.clear();
     type("edtCode", " 009 ");
@@ -289,10 +251,10 @@ TEST_P(OperatorWindowsTest, ANewOperatorIsCheckedInOrderAndTheEditorStaysForTheN
     field<QCheckBox>("cbXtFlag")->setChecked(false);
     save();
     EXPECT_TRUE(messenger.messages().isEmpty()) << messenger.lastText().toStdString();
-    EXPECT_EQ(stored("OperList", "F_Name", "009").toString(), "王五");
-    EXPECT_EQ(stored("OperList", "F_PartCode", "009").toString(), "R1");
-    EXPECT_FALSE(stored("OperList", "F_xtFlag", "009").toBool());
-    EXPECT_TRUE(PasswordHash::matches(stored("OperList", "F_PassWord", "009").toString(), "secret"));
+    EXPECT_EQ(column("OperList", "F_Name", "009").toString(), "王五");
+    EXPECT_EQ(column("OperList", "F_PartCode", "009").toString(), "R1");
+    EXPECT_FALSE(column("OperList", "F_xtFlag", "009").toBool());
+    EXPECT_TRUE(PasswordHash::matches(column("OperList", "F_PassWord", "009").toString(), "secret"));
     // Cleared for the next operator, "只看到自己的客户" ticked again.
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(field<QLineEdit>("edtCode")->text(), "");
@@ -302,7 +264,7 @@ TEST_P(OperatorWindowsTest, ANewOperatorIsCheckedInOrderAndTheEditorStaysForTheN
 
 TEST_P(OperatorWindowsTest, AnEditedOperatorKeepsHisPasswordUnlessItIsReset)
 {
-    const QString hash = stored("OperList", "F_PassWord", "007").toString();
+    const QString hash = column("OperList", "F_PassWord", "007").toString();
     openEditor(OperatorRoleEditor::Kind::Operator, "007", AdminMode::Edit);
     auto* code = field<QLineEdit>("edtCode");
     EXPECT_FALSE(code->isEnabled());
@@ -315,14 +277,14 @@ TEST_P(OperatorWindowsTest, AnEditedOperatorKeepsHisPasswordUnlessItIsReset)
     save();
     EXPECT_FALSE(editor->isVisible()) << "saved under its own code";
     EXPECT_EQ(editor->savedCode(), "007");
-    EXPECT_EQ(stored("OperList", "F_PassWord", "007").toString(), hash);
+    EXPECT_EQ(column("OperList", "F_PassWord", "007").toString(), hash);
 
     openEditor(OperatorRoleEditor::Kind::Operator, "007", AdminMode::Edit);
     field<QPushButton>("btnResetPass")->click();
     EXPECT_TRUE(field<QLineEdit>("edtPass")->hasFocus());
     Typing::typeText(field<QLineEdit>("edtPass"), "新密码");
     save();
-    EXPECT_TRUE(PasswordHash::matches(stored("OperList", "F_PassWord", "007").toString(), "新密码"));
+    EXPECT_TRUE(PasswordHash::matches(column("OperList", "F_PassWord", "007").toString(), "新密码"));
 }
 
 TEST_P(OperatorWindowsTest, ARoleHoldsExactlyTheItemsTicked)

@@ -3,9 +3,9 @@
 
 #include "app/main_window.h"
 #include "data/record_set.h"
-#include "print/report_viewer.h"
 #include "records/repair_manager_window.h"
 #include "support/modal_driver.h"
+#include "support/recording_viewer.h"
 #include "support/source_tree.h"
 
 #include <QCheckBox>
@@ -24,15 +24,6 @@
 using namespace RepairTestData;
 
 namespace {
-
-// Records what the printing commands would show instead of opening windows.
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override { ++designs; }
-    int previews = 0;
-    int designs = 0;
-};
 
 // The window works on the data module's day: a repair saved in it is reported that day.
 const QDate kToday = DataModuleTest::today();

@@ -1,8 +1,8 @@
 #include "support/data_module_test.h"
+#include "support/recording_viewer.h"
 #include "support/typing.h"
 
 #include "data/record_set.h"
-#include "print/report_viewer.h"
 #include "reference/code_list_editor.h"
 #include "reference/code_list_window.h"
 #include "widgets/data_grid.h"
@@ -14,17 +14,6 @@
 #include <QToolButton>
 
 #include <memory>
-
-namespace {
-
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override {}
-    int previews = 0;
-};
-
-} // namespace
 
 class CodeListWindowTest : public DataModuleTest {
 protected:

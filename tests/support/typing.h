@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -47,8 +48,9 @@ inline void retype(QLineEdit* edit, const QString& text)
     typeText(edit, text);
 }
 
-// Opens the grid cell at the row and logical column for editing, types the text and presses
-// Enter; the cell takes the value once the event loop runs, as after a real key press.
+// Opens the grid cell at the row and logical column for editing, types the text (none clears the
+// cell) and presses Enter; the cell takes the value once the event loop runs, as after a real key
+// press.
 inline void typeIntoCell(QAbstractItemView* grid, const QModelIndex& index, const QString& text)
 {
     grid->setFocus();
@@ -61,9 +63,20 @@ inline void typeIntoCell(QAbstractItemView* grid, const QModelIndex& index, cons
         line->selectAll();
     else if (auto* inner = editor->findChild<QLineEdit*>())
         inner->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// Chooses the file in a (non-native) file dialog as a person does, by typing its name.
+inline void chooseFile(QFileDialog* dialog, const QString& path)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 // A child of the window by object name; a missing one fails the test.

@@ -1,9 +1,14 @@
+#include "support/scripted_messenger.h"
 #include "support/test_database.h"
+#include "support/typing.h"
 
+#include "data/grid_column.h"
 #include "data/record_set.h"
 #include "widgets/data_grid.h"
+#include "widgets/editor_dialog.h"
 #include "widgets/key_rules.h"
 #include "widgets/record_navigator.h"
+#include "widgets/status_colours.h"
 #include "widgets/value_list_panel.h"
 
 #include <QApplication>
@@ -12,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -213,4 +219,167 @@ TEST(ValueListPanel, ListsAgainOnceForNewValuesAndForEachChoice)
     EXPECT_EQ(table.rowCount(), 1) << "a failed read leaves 全部 alone";
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), "品牌名");
     EXPECT_EQ(read, 3);
+}
+
+namespace {
+
+// An editor of the code list rows, with the same rows as its cached lines, built as every record
+// editor is: a name field, the lines grid, save and cancel, and the record navigator.
+class LinesEditor final : public EditorDialog {
+public:
+    LinesEditor(Messenger& messenger, RecordSet& records, RecordSet& lines) : EditorDialog(messenger, nullptr)
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{name, grid, saveButton, cancelButton, first, prior, next, last})
+            layout->addWidget(w);
+        setUpEditor(saveButton, cancelButton);
+        GridColumn column;
+        column.fieldName = QStringLiteral("F_name");
+        grid->setColumns({column});
+        grid->setSourceModel(&lines);
+        grid->setEditable(true);
+        setLinesGrid(grid);
+        auto* navigator = new RecordNavigator({first, prior, next, last}, this);
+        setNavigator(navigator);
+        navigator->setRecords(&records);
+        connect(name, &QLineEdit::textEdited, this, [this] { nameChanged = true; });
+        connect(navigator, &RecordNavigator::moved, this, [this] { nameChanged = false; });
+    }
+
+    QLineEdit* name = new QLineEdit(this);
+    DataGrid* grid = new DataGrid(this);
+    QPushButton* saveButton = new QPushButton("保存", this);
+    QPushButton* cancelButton = new QPushButton("取消", this);
+    QToolButton* first = new QToolButton(this);
+    QToolButton* prior = new QToolButton(this);
+    QToolButton* next = new QToolButton(this);
+    QToolButton* last = new QToolButton(this);
+    bool nameChanged = false;
+    int closings = 0;
+
+protected:
+    void save() override
+    {
+        commitGridEdit();
+        countSave();
+        accept();
+    }
+    bool hasUnsavedChanges() const override { return nameChanged || lines()->hasPendingUpdates(); }
+    void closing() override { ++closings; }
+};
+
+} // namespace
+
+class EditorDialogTest : public EngineTest {};
+
+TEST_P(EditorDialogTest, LeavingARecordWithChangesAsksAndClosingUnsavedDropsTheLineEdits)
+{
+    for (const char* name : {"甲", "乙"})
+        ASSERT_TRUE(db().insert("t_code", {{"F_type", "area"}, {"F_name", name}}));
+    RecordSet records;
+    ASSERT_TRUE(records.open(db(), "SELECT * FROM t_code ORDER BY F_ID"));
+    RecordSet lines;
+    ASSERT_TRUE(lines.open(db(), "SELECT * FROM t_code ORDER BY F_ID"));
+    lines.setUpdateTable("t_code");
+    ScriptedMessenger messenger;
+    LinesEditor editor(messenger, records, lines);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+
+    // Moving with nothing changed asks nothing.
+    editor.next->click();
+    EXPECT_EQ(records.currentRow(), 1);
+    EXPECT_TRUE(messenger.texts().isEmpty());
+
+    struct Case {
+        const char* name;
+        bool changeName; // or a line
+        int answer;
+        int row;          // where the editor is afterwards
+        bool linesEdited; // whether the line edit is still there
+    };
+    const QList<Case> cases = {
+        {"a line, kept", false, Messenger::No, 1, true},
+        {"a line, discarded", false, Messenger::Yes, 0, false},
+        {"the name, kept", true, Messenger::No, 0, false},
+        {"the name, discarded", true, Messenger::Yes, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int from = records.currentRow();
+        if (c.changeName)
+            Typing::retype(editor.name, "丙");
+        else
+            Typing::typeIntoCell(editor.grid, editor.grid->model()->index(0, 0), "丙");
+        messenger.clear();
+        messenger.answer(c.answer);
+        (from == 0 ? editor.next : editor.prior)->click();
+        EXPECT_EQ(messenger.texts(), QStringList{EditorDialog::discardChangesQuestion()});
+        EXPECT_EQ(records.currentRow(), c.row);
+        EXPECT_EQ(lines.hasPendingUpdates(), c.linesEdited);
+        EXPECT_EQ(lines.value(0, "F_name").toString(), c.linesEdited ? "丙" : "甲");
+    }
+
+    // Esc closes without a question and the line edits go with the window, the open cell too.
+    messenger.clear();
+    editor.grid->setFocus();
+    editor.grid->setCurrentIndex(editor.grid->model()->index(1, 0));
+    editor.grid->edit(editor.grid->currentIndex());
+    Typing::typeText(QApplication::focusWidget(), "丁");
+    QTest::keyClick(editor.name, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(messenger.texts().isEmpty());
+    EXPECT_FALSE(lines.hasPendingUpdates());
+    EXPECT_EQ(lines.value(0, "F_name").toString(), "甲");
+    EXPECT_EQ(lines.value(1, "F_name").toString(), "乙");
+    EXPECT_EQ(editor.closings, 1);
+    EXPECT_EQ(editor.saves(), 0);
+    const auto written = db().scalar("SELECT count(*) FROM t_code WHERE F_name IN ('丙', '丁')");
+    EXPECT_EQ(written.value_or(-1).toInt(), 0);
+}
+
+INSTANTIATE_ENGINES(EditorDialogTest);
+
+TEST(StatusColours, InServiceBlueServedRedWaitingAsTheGridDraws)
+{
+    using StatusColours::Stage;
+    QStandardItemModel model(5, 1);
+    model.setHorizontalHeaderLabels({"F_flag"});
+    GridColumn column;
+    column.fieldName = "F_flag";
+    DataGrid grid;
+    grid.setColumns({column});
+    grid.setSourceModel(&model);
+    const QList<int> flags = {0, 1, 2, 3, -1};
+    StatusColours::apply(grid, [&](int row) { return StatusColours::ofFlag(flags.at(row)); });
+    const QPalette palette = grid.palette();
+
+    struct Case {
+        int flag;
+        Stage stage;
+        QColor text;
+        QColor background;
+    };
+    const QList<Case> cases = {
+        {0, Stage::Waiting, {}, {}},
+        {1, Stage::InService, QColor(0, 0, 230), palette.color(QPalette::ToolTipBase)},
+        {2, Stage::Served, QColor(200, 0, 0), palette.color(QPalette::Button)},
+        {3, Stage::Waiting, {}, {}},
+        {-1, Stage::Waiting, {}, {}},
+    };
+    for (int row = 0; row < cases.size(); ++row) {
+        const Case& c = cases.at(row);
+        SCOPED_TRACE(c.flag);
+        EXPECT_EQ(StatusColours::ofFlag(c.flag), c.stage);
+        const QModelIndex cell = grid.model()->index(row, 0);
+        // No brush: the grid's own colour.
+        const auto colour = [&](int role) {
+            const QVariant brush = cell.data(role);
+            return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+        };
+        EXPECT_EQ(colour(Qt::ForegroundRole), c.text);
+        EXPECT_EQ(colour(Qt::BackgroundRole), c.background);
+    }
 }
