@@ -107,11 +107,13 @@ bool OperatorRoleEditor::start(const QString& code, AdminMode mode)
             editing ? OperatorStore(m_data).load(code) : OperatorStore::newForm();
         if (!form)
             return false;
+        m_rowVersion = form->rowVersion;
         showOperator(*form);
     } else {
         std::optional<RoleForm> form = editing ? RoleStore(m_data).load(code) : RoleForm();
         if (!form)
             return false;
+        m_rowVersion = form->rowVersion;
         showRole(*form);
     }
     if (editing)
@@ -163,6 +165,7 @@ OperatorForm OperatorRoleEditor::operatorForm() const
     form.ownCustomersOnly = ui.cbXtFlag->isChecked();
     if (m_passwordOpen)
         form.newPassword = ui.edtPass->text();
+    form.rowVersion = m_rowVersion;
     return form;
 }
 
@@ -178,6 +181,7 @@ RoleForm OperatorRoleEditor::roleForm() const
         if (m_ticks.at(i)->isChecked())
             form.grantedCodes << m_items.at(i).code;
     }
+    form.rowVersion = m_rowVersion;
     return form;
 }
 

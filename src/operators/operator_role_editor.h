@@ -70,4 +70,6 @@ private:
     // The new password is taken from its box only once "重设密码" opened it (always when new).
     bool m_passwordOpen = true;
     QString m_savedCode;
+    // Of the operator or role as loaded: a save after another workstation's is refused.
+    qint64 m_rowVersion = 0;
 };

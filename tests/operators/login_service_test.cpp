@@ -162,13 +162,13 @@ TEST_P(LoginServiceTest, AFailedPasswordReadRefusesTheLogin)
 {
     loginAs731();
     ASSERT_TRUE(db().exec("ALTER TABLE OperList RENAME COLUMN F_PassWord TO F_PassWordGone"));
-    LoginService service(*data, Mode::FirstLogin);
+    LoginService service(data(), Mode::FirstLogin);
     for (const char* code : {"731", "007"}) {
         EXPECT_EQ(service.submit(code, ""), Outcome::ReadFailed) << code;
         EXPECT_EQ(messenger.messages().last().kind, Messenger::Error);
     }
     EXPECT_EQ(service.failures(), 0);
-    EXPECT_EQ(data->login().operatorCode, "731"); // unchanged: nobody logged in
+    EXPECT_EQ(data().login().operatorCode, "731"); // unchanged: nobody logged in
 }
 
 TEST_P(LoginServiceTest, LoginLoadsTheOperatorAndSettings)

@@ -284,7 +284,34 @@ TEST_P(OperatorWindowsTest, AnEditedOperatorKeepsHisPasswordUnlessItIsReset)
     EXPECT_TRUE(field<QLineEdit>("edtPass")->hasFocus());
     Typing::typeText(field<QLineEdit>("edtPass"), "新密码");
     save();
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.texts().join(QChar(10)).toStdString();
     EXPECT_TRUE(PasswordHash::matches(column("OperList", "F_PassWord", "007").toString(), "新密码"));
+}
+
+// Another workstation saved the operator or role after this editor loaded it.
+TEST_P(OperatorWindowsTest, ASaveAfterAnotherWorkstationsIsRefusedAndKeepsTheInput)
+{
+    const struct {
+        OperatorRoleEditor::Kind kind;
+        const char* code;
+        const char* table;
+        const char* nameBox;
+    } cases[] = {{OperatorRoleEditor::Kind::Operator, "007", "OperList", "edtName"},
+                 {OperatorRoleEditor::Kind::Role, "R1", "PartList", "edtPartName"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        messenger.clear();
+        openEditor(c.kind, c.code, AdminMode::Edit);
+        ASSERT_TRUE(db().exec(QStringLiteral("update %1 set F_rowVersion = F_rowVersion + 1 where F_Code = ?")
+                                  .arg(c.table),
+                              {c.code}));
+        type(c.nameBox, "改名");
+        save();
+        EXPECT_EQ(messenger.texts(), QStringList{"该记录已被其他用户修改，请重新打开后再保存！"});
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(field<QLineEdit>(c.nameBox)->text(), "改名");
+        EXPECT_NE(column(c.table, "F_Name", c.code).toString(), "改名");
+    }
 }
 
 TEST_P(OperatorWindowsTest, ARoleHoldsExactlyTheItemsTicked)
