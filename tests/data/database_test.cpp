@@ -160,3 +160,39 @@ TEST(SqliteConnection, WaitsForOtherWritersInsteadOfFailing)
     EXPECT_TRUE(written) << failure;
     EXPECT_EQ(first.db().scalar("select count(*) from t_code where F_name in ('first', 'second')")->toInt(), 2);
 }
+
+// A save reads (the next free code, the row's version) before it writes. Another workstation
+// committing between the read and the write must make the save wait, not fail: a transaction
+// that only read could no longer write on SQLite once its snapshot is out of date.
+TEST(SqliteConnection, ATransactionThatReadFirstStillWritesAfterAnotherCommit)
+{
+    TestDatabase first(TestEngine::Sqlite);
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(first.db().exec("insert into t_code (F_name) values ('before')"));
+    ASSERT_TRUE(first.db().beginTransaction());
+    ASSERT_EQ(first.db().scalar("select count(*) from t_code")->toInt(), 1);
+    std::atomic<bool> connected{false};
+    std::atomic<bool> written{false};
+    std::string failure;
+    std::thread other([&] {
+        Database second;
+        if (!second.open(first.settings())) {
+            failure = second.lastError().toStdString();
+            connected = true;
+            return;
+        }
+        connected = true;
+        if (second.exec("insert into t_code (F_name) values ('other')"))
+            written = true;
+        else
+            failure = second.lastError().toStdString();
+    });
+    while (!connected)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(first.db().exec("insert into t_code (F_name) values ('mine')")) << first.db().lastError().toStdString();
+    EXPECT_TRUE(first.db().commit());
+    other.join();
+    EXPECT_TRUE(written) << failure;
+    EXPECT_EQ(first.db().scalar("select count(*) from t_code")->toInt(), 3);
+}
