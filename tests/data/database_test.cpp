@@ -11,6 +11,53 @@
 
 class DatabaseTest : public EngineTest {};
 
+
+namespace {
+
+// Another program instance: a connection of its own, in a thread of its own, that inserts one
+// code-list row as soon as it is connected.
+class OtherWriter {
+public:
+    OtherWriter(const ConnectionSettings& settings, const char* name)
+        : m_thread([this, settings, name] {
+              Database second;
+              if (!second.open(settings)) {
+                  failure = second.lastError().toStdString();
+                  m_connected = true;
+                  return;
+              }
+              m_connected = true;
+              if (second.exec("insert into t_code (F_name) values (?)", {QString(name)}))
+                  written = true;
+              else
+                  failure = second.lastError().toStdString();
+          })
+    {
+        while (!m_connected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~OtherWriter()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Waits for the insert; true when it was written.
+    bool finish()
+    {
+        m_thread.join();
+        return written;
+    }
+
+    std::atomic<bool> written{false};
+    std::string failure;
+
+private:
+    std::atomic<bool> m_connected{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
 TEST_P(DatabaseTest, TextReachesTheDatabaseVerbatim)
 {
     const QStringList texts = {"O'Brien \"quoted\"", "100% _done_", "C:\\path\\to\\file", "王五；测试——‘引号’",
@@ -134,30 +181,12 @@ TEST(SqliteConnection, WaitsForOtherWritersInsteadOfFailing)
     // would be, waits while the first holds the write lock, and writes once it is released.
     ASSERT_TRUE(first.db().beginTransaction());
     ASSERT_TRUE(first.db().exec("insert into t_code (F_name) values ('first')"));
-    std::atomic<bool> connected{false};
-    std::atomic<bool> written{false};
-    std::string failure;
-    std::thread other([&] {
-        Database second;
-        if (!second.open(first.settings())) {
-            failure = second.lastError().toStdString();
-            connected = true;
-            return;
-        }
-        connected = true;
-        if (second.exec("insert into t_code (F_name) values ('second')"))
-            written = true;
-        else
-            failure = second.lastError().toStdString();
-    });
-    while (!connected)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    OtherWriter other(first.settings(), "second");
     // Long enough for the second writer to find the database locked, far shorter than it waits.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_FALSE(written) << "the second writer went ahead of the first one's transaction";
+    EXPECT_FALSE(other.written) << "the second writer went ahead of the first one's transaction";
     ASSERT_TRUE(first.db().commit());
-    other.join();
-    EXPECT_TRUE(written) << failure;
+    EXPECT_TRUE(other.finish()) << other.failure;
     EXPECT_EQ(first.db().scalar("select count(*) from t_code where F_name in ('first', 'second')")->toInt(), 2);
 }
 
@@ -171,28 +200,10 @@ TEST(SqliteConnection, ATransactionThatReadFirstStillWritesAfterAnotherCommit)
     ASSERT_TRUE(first.db().exec("insert into t_code (F_name) values ('before')"));
     ASSERT_TRUE(first.db().beginTransaction());
     ASSERT_EQ(first.db().scalar("select count(*) from t_code")->toInt(), 1);
-    std::atomic<bool> connected{false};
-    std::atomic<bool> written{false};
-    std::string failure;
-    std::thread other([&] {
-        Database second;
-        if (!second.open(first.settings())) {
-            failure = second.lastError().toStdString();
-            connected = true;
-            return;
-        }
-        connected = true;
-        if (second.exec("insert into t_code (F_name) values ('other')"))
-            written = true;
-        else
-            failure = second.lastError().toStdString();
-    });
-    while (!connected)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    OtherWriter other(first.settings(), "other");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(first.db().exec("insert into t_code (F_name) values ('mine')")) << first.db().lastError().toStdString();
     EXPECT_TRUE(first.db().commit());
-    other.join();
-    EXPECT_TRUE(written) << failure;
+    EXPECT_TRUE(other.finish()) << other.failure;
     EXPECT_EQ(first.db().scalar("select count(*) from t_code")->toInt(), 3);
 }
