@@ -11,7 +11,6 @@
 
 class DatabaseTest : public EngineTest {};
 
-
 namespace {
 
 // Another program instance: a connection of its own, in a thread of its own, that inserts one
