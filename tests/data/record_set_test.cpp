@@ -498,6 +498,28 @@ TEST_P(RecordSetTest, PartlyReadListSortsAsTheWholeList)
         ASSERT_TRUE(part.fetchAll());
         EXPECT_EQ(column(part, "F_code"), column(whole, "F_code"));
 
+        // A second title click while the rows after the first screen still wait to be ordered
+        // (another column, or the same ones the other way round): its ties keep the order the
+        // first click gave.
+        QList<RecordSet::SortKey> reversed = RecordSet::parseSortText(sort);
+        for (RecordSet::SortKey& key : reversed)
+            key.ascending = !key.ascending;
+        for (const QList<RecordSet::SortKey>& then : {RecordSet::parseSortText("F_FWprice"), reversed}) {
+            RecordSet first;
+            ASSERT_TRUE(first.open(db(), sql));
+            ASSERT_TRUE(first.fetchAll());
+            first.setSort(RecordSet::parseSortText(sort));
+            first.setSort(then);
+
+            RecordSet twice;
+            twice.setChunkSize(30);
+            ASSERT_TRUE(twice.open(db(), sql));
+            twice.setSort(RecordSet::parseSortText(sort));
+            twice.setSort(then);
+            ASSERT_TRUE(twice.fetchAll());
+            EXPECT_EQ(column(twice, "F_code"), column(first, "F_code"));
+        }
+
         // Sorting again and back to the statement's order, still read in part.
         RecordSet again;
         again.setChunkSize(30);
