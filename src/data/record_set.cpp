@@ -1350,6 +1350,61 @@ bool RecordSet::locate(const QString& field, const QVariant& value)
     }
 }
 
+int RecordSet::readUntil(int column, const std::function<bool(const QVariant&)>& matches)
+{
+    if (column < 0 || column >= d->names.size())
+        return -1;
+    const auto firstMatch = [&](int from) {
+        for (int row = from; row < d->visible.size(); ++row) {
+            if (matches(d->rows.at(d->visible.at(row)).values.at(column)))
+                return row;
+        }
+        return -1;
+    };
+    int row = firstMatch(0);
+    if (row >= 0 || !d->hasRest() || !d->settleRest())
+        return row;
+    d->settleOrder();
+    while (d->rest == Private::Rest::Keys) {
+        // The keys of the unread rows that match, by their column alone.
+        QSqlQuery query;
+        const QString select = QStringLiteral("q.%1, q.%2").arg(d->names.at(d->keyColumn), d->names.at(column));
+        if (!d->prepare(query, d->wrapped(select, {})) || !d->run(query))
+            return -1;
+        QSet<qint64> matching;
+        const ColumnType type = d->types.at(column);
+        if (!d->drain(query, [&] {
+                if (!matches(d->db->fromStorage(query.value(1), type)))
+                    return;
+                if (const auto key = Private::keyValue(query.value(0)))
+                    matching.insert(*key);
+            }))
+            return -1;
+        qsizetype at = 0;
+        while (at < d->pendingKeys.size() && !matching.contains(d->pendingKeys.at(at)))
+            ++at;
+        if (at == d->pendingKeys.size())
+            return -1;
+        const int from = int(d->visible.size());
+        if (!d->fetchChunk(int(at) + 1))
+            return -1;
+        // The row read by key is checked again: it may have changed since.
+        row = firstMatch(from);
+        if (row >= 0)
+            return row;
+    }
+    // Without keys the rest is read whole.
+    while (d->hasRest()) {
+        const int from = int(d->visible.size());
+        if (!d->fetchChunk(std::numeric_limits<int>::max()))
+            return -1;
+        row = firstMatch(from);
+        if (row >= 0)
+            return row;
+    }
+    return -1;
+}
+
 void RecordSet::setUpdateTable(const QString& table, const QString& keyField)
 {
     d->updateTable = table;

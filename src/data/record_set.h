@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -74,6 +75,10 @@ public:
     void setCurrentRow(int row);
     // Makes the first row whose field equals the value current; false when there is none.
     bool locate(const QString& field, const QVariant& value);
+    // The first row whose value in `column` satisfies `matches`, reading on as far as that row;
+    // -1 when no row does. The rows not read yet are first looked at through that column alone,
+    // in one statement, so that a search through a long list reads only the rows up to its match.
+    int readUntil(int column, const std::function<bool(const QVariant&)>& matches);
 
     // --- cached updates
     void setUpdateTable(const QString& table, const QString& keyField = QStringLiteral("F_ID"));

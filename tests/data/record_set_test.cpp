@@ -99,6 +99,29 @@ TEST_P(RecordSetTest, LargeResultOpensWithOneChunkAndLocateReadsOn)
     EXPECT_EQ(records.current("F_name").toString(), "N150000");
 }
 
+// An incremental search looks at the unread rows through the searched column and reads on only
+// as far as its match; without a match nothing more is read.
+TEST_P(RecordSetTest, ReadUntilReadsAsFarAsTheFirstMatch)
+{
+    fillCodes(db(), 3000, "list");
+    RecordSet records;
+    records.setChunkSize(50);
+    ASSERT_TRUE(records.open(db(), "SELECT F_ID, F_code, F_name FROM t_code WHERE F_type = ? ORDER BY F_ID",
+                             {"list"}));
+    const int name = records.fieldIndex("F_name");
+    const auto named = [](const char* wanted) {
+        return [wanted](const QVariant& value) { return value.toString() == QLatin1String(wanted); };
+    };
+    EXPECT_EQ(records.readUntil(name, named("N20")), 19) << "among the rows read";
+    EXPECT_EQ(records.readUntil(name, named("nothing")), -1);
+    EXPECT_EQ(records.rowCountLoaded(), 50);
+    EXPECT_EQ(records.readUntil(name, named("N1200")), 1199);
+    EXPECT_EQ(records.rowCountLoaded(), 1200);
+    EXPECT_EQ(records.readUntil(name, named("N2999")), 2998);
+    EXPECT_EQ(records.rowCountLoaded(), 2999);
+    EXPECT_TRUE(records.canFetchMore({}));
+}
+
 TEST_P(RecordSetTest, RowsLeftUnreadHoldNoStatement)
 {
     fillCodes(db(), 30, "held");
