@@ -68,6 +68,8 @@ OrderListPane::OrderListPane(Ui::MainWindow& ui, DataModule& data, QLabel* count
     DataGrid* grid = ui.DBGridEh1;
     grid->setColumns(GridLayoutSeed::designedColumns(kListKey));
     grid->setSourceModel(&m_orders);
+    // The engine adds up the whole list for the footers, rather than the list being read whole.
+    grid->setSumProvider([this](const QStringList& fields) { return m_orders.sums(fields); });
     StatusColours::apply(*grid, [this](int row) {
         const QString status = m_orders.value(row, QStringLiteral("F_status")).toString();
         return status == OrderRules::inService() ? StatusColours::Stage::InService

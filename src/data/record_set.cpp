@@ -1350,6 +1350,35 @@ bool RecordSet::locate(const QString& field, const QVariant& value)
     }
 }
 
+std::optional<QList<double>> RecordSet::sums(const QStringList& fields) const
+{
+    // A statement read whole as given may not stand as a subquery.
+    if (!d->open || !d->db || d->readsWhole || hasPendingUpdates())
+        return std::nullopt;
+    if (fields.isEmpty())
+        return QList<double>();
+    QStringList select;
+    for (const QString& field : fields) {
+        const int c = d->column(field);
+        if (c < 0 || d->names.count(d->names.at(c)) > 1)
+            return std::nullopt;
+        select << QStringLiteral("sum(q.%1)").arg(d->names.at(c));
+    }
+    QSqlQuery query = d->db->createQuery();
+    if (!query.prepare(d->wrapped(select.join(QStringLiteral(", ")), {})))
+        return std::nullopt;
+    int at = 0;
+    for (const QVariant& value : std::as_const(d->values))
+        query.bindValue(at++, d->db->toBindable(value));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    QList<double> totals;
+    for (int i = 0; i < fields.size(); ++i)
+        totals << query.value(i).toDouble();
+    query.finish();
+    return totals;
+}
+
 int RecordSet::readUntil(int column, const std::function<bool(const QVariant&)>& matches)
 {
     if (column < 0 || column >= d->names.size())

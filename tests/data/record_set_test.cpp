@@ -122,6 +122,28 @@ TEST_P(RecordSetTest, ReadUntilReadsAsFarAsTheFirstMatch)
     EXPECT_TRUE(records.canFetchMore({}));
 }
 
+// Footer totals of a long list come from the engine over the list's own statement and values.
+TEST_P(RecordSetTest, SumsAddUpEveryRowOfTheStatement)
+{
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(db().insert("t_client", {{"F_code", QStringLiteral("K%1").arg(i)},
+                                             {"F_FWprice", i * 1.5},
+                                             {"F_area", i % 2 ? "东区" : "西区"}}));
+    RecordSet records;
+    records.setChunkSize(10);
+    ASSERT_TRUE(records.open(db(), "SELECT F_ID, F_code, F_FWprice, F_area FROM t_client WHERE F_area = ? "
+                                   "ORDER BY F_code",
+                             {"东区"}));
+    ASSERT_FALSE(records.isFullyLoaded());
+    // 1.5 * (1 + 3 + ... + 99)
+    EXPECT_EQ(records.sums({"f_fwprice", "F_ID"}).value_or(QList<double>()).value(0), 3750.0);
+    EXPECT_FALSE(records.sums({"F_nothing"}).has_value());
+    EXPECT_EQ(records.rowCountLoaded(), 10) << "no row is read for a total";
+
+    ASSERT_TRUE(records.setValue(0, "F_FWprice", 1000.0));
+    EXPECT_FALSE(records.sums({"F_FWprice"}).has_value()) << "the engine does not know cached edits";
+}
+
 TEST_P(RecordSetTest, RowsLeftUnreadHoldNoStatement)
 {
     fillCodes(db(), 30, "held");
