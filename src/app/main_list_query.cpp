@@ -182,6 +182,7 @@ std::optional<MainListQuery::Opened> MainListQuery::open(Database& db, const Mai
     // lines (few lines match: this one look at the goods lines names them) or by looking at
     // each order's own lines (many match: the first orders looked at already match).
     SqlCondition where;
+    bool manyExpected = false;
     const QString value = filter.searchValue.trimmed();
     if (!value.isEmpty() && filter.searchField > 0 && filter.searchField < searchFields().size()
         && searchFields().at(filter.searchField).kind == SearchField::Kind::GoodsLine) {
@@ -200,7 +201,9 @@ std::optional<MainListQuery::Opened> MainListQuery::open(Database& db, const Mai
         }
         lines->finish();
         if (read > SortedPlanLimit) {
-            where = condition(filter, db.dialect(), Plan::InCodeOrder);
+            // Many orders to expect: no look for the first few, which an engine may answer by
+            // reading every goods line; the list in code order finds its first rows at once.
+            manyExpected = true;
         } else {
             MainListFilter others = filter;
             others.searchValue.clear();
@@ -216,18 +219,21 @@ std::optional<MainListQuery::Opened> MainListQuery::open(Database& db, const Mai
     } else {
         where = condition(filter, db.dialect());
     }
-    auto found = db.exec(QStringLiteral("SELECT F_ID FROM t_client%1 LIMIT %2").arg(where.clause()).arg(SortedPlanLimit + 1),
-                         where.values());
-    if (!found)
-        return failed(db.lastError());
     QVariantList few;
-    while (found->next())
-        few << found->value(0);
-    found->finish();
-    const bool many = few.size() > SortedPlanLimit;
+    if (!manyExpected) {
+        auto found = db.exec(
+            QStringLiteral("SELECT F_ID FROM t_client%1 LIMIT %2").arg(where.clause()).arg(SortedPlanLimit + 1),
+            where.values());
+        if (!found)
+            return failed(db.lastError());
+        while (found->next())
+            few << found->value(0);
+        found->finish();
+    }
+    const bool many = manyExpected || few.size() > SortedPlanLimit;
 
     SqlStatement statement;
-    if (few.isEmpty()) {
+    if (!many && few.isEmpty()) {
         // The columns are all an empty list needs.
         statement.sql = QStringLiteral("SELECT * FROM t_client WHERE 1 = 0");
     } else if (!many) {
