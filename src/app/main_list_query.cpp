@@ -254,14 +254,24 @@ std::optional<MainListQuery::Opened> MainListQuery::open(Database& db, const Mai
 
 std::optional<qint64> MainListQuery::countRows(Database& db, const MainListFilter& filter, QString* error)
 {
-    const SqlStatement counting = count(filter, db.dialect());
-    const auto counted = db.scalar(counting.sql, counting.values);
+    SqlStatement counting = count(filter, db.dialect());
+    // A search is counted as a window over its matches: PostgreSQL then joins the matching goods
+    // lines by hash, where for a plain count(*) it misjudges how many match and looks each one
+    // up (three times as long on the large shop). Without a search the indexes count quickly.
+    if (filter.searchField > 0 && !filter.searchValue.trimmed().isEmpty()) {
+        const SqlCondition where = condition(filter, db.dialect());
+        counting = {QStringLiteral("SELECT count(*) OVER () FROM t_client%1 LIMIT 1").arg(where.clause()),
+                    where.values()};
+    }
+    auto counted = db.exec(counting.sql, counting.values);
     if (!counted) {
         if (error)
             *error = db.lastError();
         return std::nullopt;
     }
-    return counted->toLongLong();
+    const qint64 rows = counted->next() ? counted->value(0).toLongLong() : 0;
+    counted->finish();
+    return rows;
 }
 
 SqlStatement MainListQuery::count(const MainListFilter& filter, const Dialect& dialect)
