@@ -69,13 +69,13 @@ void BM_Grid_OpenAllOrdersAndDrawFirstScreen(benchmark::State& state)
     qint64 rows = 0;
     for (auto _ : state) {
         QString error;
-        const auto counted = MainListQuery::open(*db, allOrders(), records, &error);
-        if (!counted) {
+        const auto opened = MainListQuery::open(*db, allOrders(), records, &error);
+        if (!opened) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        rows = *counted;
         drawNow(*grid);
+        rows = opened->rows ? *opened->rows : MainListQuery::countRows(*db, allOrders()).value_or(-1);
     }
     state.counters["rows"] = double(rows);
     state.counters["loaded"] = double(records.rowCountLoaded());

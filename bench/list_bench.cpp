@@ -96,4 +96,47 @@ void BM_List_Resort(benchmark::State& state)
 }
 BENCHMARK(BM_List_Resort)->Unit(benchmark::kMillisecond);
 
+// Typing in the list of every order a name that no order starts with: the grid's incremental
+// search looks through the whole list. /chunks reads on chunk by chunk and compares as it goes
+// (what the grid did before readUntil); /column looks at the unread rows by the name alone.
+void BM_List_IncrementalSearchNoMatch(benchmark::State& state, bool byColumn)
+{
+    Database* db = benchDatabase(state);
+    if (!db)
+        return;
+    const MainListFilter filter = allOfTenYears(*db);
+    RecordSet records;
+    const auto matches = [](const QVariant& value) {
+        return value.toString().startsWith(QStringLiteral("无此顾客"), Qt::CaseInsensitive);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString error;
+        if (!MainListQuery::open(*db, filter, records, &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        const int column = records.fieldIndex(QStringLiteral("F_client"));
+        state.ResumeTiming();
+        int found = -1;
+        if (byColumn) {
+            found = records.readUntil(column, matches);
+        } else {
+            for (int row = 0; found < 0; ++row) {
+                if (row == records.rowCountLoaded()) {
+                    if (!records.canFetchMore({}))
+                        break;
+                    records.fetchMore({});
+                }
+                if (matches(records.value(row, column)))
+                    found = row;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rss_MB"] = residentMegabytes();
+}
+BENCHMARK_CAPTURE(BM_List_IncrementalSearchNoMatch, chunks, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_List_IncrementalSearchNoMatch, column, true)->Unit(benchmark::kMillisecond);
+
 } // namespace

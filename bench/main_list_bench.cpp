@@ -1,6 +1,7 @@
 // Re-querying the main order list as the filters change, on the large demo database named by
 // CORVALIN_BENCH_DB (made by "corvalin demo"). One iteration is what the window does for one
-// change: build the statement, open the list (its first chunk) and count the rows.
+// change: build the statement and open the list (its first chunk); BM_MainListCounted_ also
+// counts the rows where the window counts them after showing the list.
 
 #include "app/main_list_query.h"
 #include "data/connection_settings.h"
@@ -40,7 +41,9 @@ MainListFilter typed(Database& db, const char* field, const char* value)
     return filter;
 }
 
-void requery(benchmark::State& state, const std::function<MainListFilter(Database&)>& makeFilter)
+// To the first screen: the statement, the list's first chunk and, when few orders match, their
+// count. With `count`, the count that follows when many match (what the status bar waits for).
+void requery(benchmark::State& state, const std::function<MainListFilter(Database&)>& makeFilter, bool count)
 {
     Database* db = benchDatabase(state);
     if (!db)
@@ -48,17 +51,25 @@ void requery(benchmark::State& state, const std::function<MainListFilter(Databas
     const MainListFilter filter = makeFilter(*db);
     RecordSet records;
     qint64 rows = 0;
+    bool counted = true;
     for (auto _ : state) {
         QString error;
-        const auto counted = MainListQuery::open(*db, filter, records, &error);
-        if (!counted) {
+        const auto opened = MainListQuery::open(*db, filter, records, &error);
+        if (!opened) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        rows = *counted;
+        counted = opened->rows.has_value();
+        if (count && !counted)
+            rows = MainListQuery::countRows(*db, filter).value_or(-1);
+        else
+            rows = opened->rows.value_or(0);
         benchmark::DoNotOptimize(records.rowCountLoaded());
     }
+    if (!counted && !count)
+        rows = MainListQuery::countRows(*db, filter).value_or(-1);
     state.counters["rows"] = double(rows);
+    state.counters["counted_later"] = counted ? 0 : 1;
 }
 
 void fillValueList(benchmark::State& state, const char* listType)
@@ -175,7 +186,10 @@ const char* const kValueLists[] = {"区    域", "商品名称", "品    牌", "
 [[maybe_unused]] const bool kRegistered = [] {
     for (const Case& c : kCases) {
         benchmark::RegisterBenchmark((std::string("BM_MainList_") + c.name).c_str(),
-                                     [filter = c.filter](benchmark::State& state) { requery(state, filter); })
+                                     [filter = c.filter](benchmark::State& state) { requery(state, filter, false); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_MainListCounted_") + c.name).c_str(),
+                                     [filter = c.filter](benchmark::State& state) { requery(state, filter, true); })
             ->Unit(benchmark::kMillisecond);
     }
     for (const char* type : kValueLists) {

@@ -8,6 +8,8 @@
 #include "records/order_rules.h"
 #include "reference/code_tree_store.h"
 
+#include <QSet>
+
 
 
 namespace {
@@ -163,58 +165,112 @@ SqlStatement MainListQuery::list(const MainListFilter& filter, const Dialect& di
             where.values()};
 }
 
-std::optional<qint64> MainListQuery::open(Database& db, const MainListFilter& filter, RecordSet& records,
-                                          QString* error)
+std::optional<MainListQuery::Opened> MainListQuery::open(Database& db, const MainListFilter& filter,
+                                                         RecordSet& records, QString* error)
 {
-    auto failed = [&](const QString& why) -> std::optional<qint64> {
+    auto failed = [&](const QString& why) -> std::optional<Opened> {
         records.close();
         if (error)
             *error = why;
         return std::nullopt;
     };
-    const SqlCondition where = condition(filter, db.dialect());
-    const bool searching = filter.searchField > 0 && !filter.searchValue.trimmed().isEmpty();
-    qint64 rows = 0;
-    QVariantList few; // the matching orders, when there are few of them
-    if (searching) {
-        // A search reads every order (or goods line) once anyway: that one pass both counts the
-        // matches and, when they are few, names them, so the list need not search again.
-        auto found = db.exec(QStringLiteral("SELECT F_ID, count(*) OVER () FROM t_client%1 LIMIT %2")
-                                 .arg(where.clause())
+    // The first matches the engine finds, through the indexes of the filter or in one pass of a
+    // search, up to one more than few: when few match, they are the whole list and its count,
+    // so the list need not search again; when more match, the list reads in code order, which
+    // hands over its first rows at once, and the count waits until the list is shown.
+    // A search of the goods lines finds the orders either through the codes of the matching
+    // lines (few lines match: this one look at the goods lines names them) or by looking at
+    // each order's own lines (many match: the first orders looked at already match).
+    SqlCondition where;
+    bool manyExpected = false;
+    const QString value = filter.searchValue.trimmed();
+    if (!value.isEmpty() && filter.searchField > 0 && filter.searchField < searchFields().size()
+        && searchFields().at(filter.searchField).kind == SearchField::Kind::GoodsLine) {
+        auto lines = db.exec(QStringLiteral("SELECT F_code FROM t_HPrec WHERE %1%2 LIMIT %3")
+                                 .arg(searchFields().at(filter.searchField).column,
+                                      SqlCondition::likeClause(db.dialect()))
                                  .arg(SortedPlanLimit + 1),
-                             where.values());
+                             {SqlCondition::contains(SqlCondition::typedPattern(value))});
+        if (!lines)
+            return failed(db.lastError());
+        qint64 read = 0;
+        QSet<QString> codes;
+        while (lines->next()) {
+            ++read;
+            codes.insert(lines->value(0).toString());
+        }
+        lines->finish();
+        if (read > SortedPlanLimit) {
+            // Many orders to expect: no look for the first few, which an engine may answer by
+            // reading every goods line; the list in code order finds its first rows at once.
+            manyExpected = true;
+        } else {
+            MainListFilter others = filter;
+            others.searchValue.clear();
+            where = condition(others, db.dialect());
+            if (codes.isEmpty()) {
+                where.add(QStringLiteral("1 = 0"));
+            } else {
+                const QVariantList named(codes.cbegin(), codes.cend());
+                where.add(QStringLiteral("F_code IN (%1)").arg(QStringList(named.size(), QStringLiteral("?")).join(',')),
+                          named);
+            }
+        }
+    } else {
+        where = condition(filter, db.dialect());
+    }
+    QVariantList few;
+    if (!manyExpected) {
+        auto found = db.exec(
+            QStringLiteral("SELECT F_ID FROM t_client%1 LIMIT %2").arg(where.clause()).arg(SortedPlanLimit + 1),
+            where.values());
         if (!found)
             return failed(db.lastError());
-        while (found->next()) {
-            rows = found->value(1).toLongLong();
+        while (found->next())
             few << found->value(0);
-        }
-        if (rows > SortedPlanLimit)
-            few.clear();
-    } else {
-        // Without a search the indexes count quickly.
-        const SqlStatement counting = count(filter, db.dialect());
-        const auto counted = db.scalar(counting.sql, counting.values);
-        if (!counted)
-            return failed(db.lastError());
-        rows = counted->toLongLong();
+        found->finish();
     }
+    const bool many = manyExpected || few.size() > SortedPlanLimit;
 
     SqlStatement statement;
-    if (rows == 0) {
+    if (!many && few.isEmpty()) {
         // The columns are all an empty list needs.
         statement.sql = QStringLiteral("SELECT * FROM t_client WHERE 1 = 0");
-    } else if (!few.isEmpty()) {
+    } else if (!many) {
         QStringList marks(few.size(), QStringLiteral("?"));
         statement = {
             QStringLiteral("SELECT * FROM t_client WHERE F_ID IN (%1) ORDER BY F_code").arg(marks.join(',')),
             few};
     } else {
-        statement =
-            list(filter, db.dialect(), rows <= SortedPlanLimit ? Plan::ByCondition : Plan::InCodeOrder);
+        statement = list(filter, db.dialect(), Plan::InCodeOrder);
     }
     if (!records.open(db, statement.sql, statement.values))
         return failed(records.lastError());
+    Opened opened;
+    if (!many)
+        opened.rows = few.size();
+    return opened;
+}
+
+std::optional<qint64> MainListQuery::countRows(Database& db, const MainListFilter& filter, QString* error)
+{
+    SqlStatement counting = count(filter, db.dialect());
+    // A search is counted as a window over its matches: PostgreSQL then joins the matching goods
+    // lines by hash, where for a plain count(*) it misjudges how many match and looks each one
+    // up (three times as long on the large shop). Without a search the indexes count quickly.
+    if (filter.searchField > 0 && !filter.searchValue.trimmed().isEmpty()) {
+        const SqlCondition where = condition(filter, db.dialect());
+        counting = {QStringLiteral("SELECT count(*) OVER () FROM t_client%1 LIMIT 1").arg(where.clause()),
+                    where.values()};
+    }
+    auto counted = db.exec(counting.sql, counting.values);
+    if (!counted) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    const qint64 rows = counted->next() ? counted->value(0).toLongLong() : 0;
+    counted->finish();
     return rows;
 }
 

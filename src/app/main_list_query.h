@@ -68,11 +68,18 @@ public:
     // Up to this many matching rows are found through the indexes and sorted; more are read in
     // code order.
     static constexpr qint64 SortedPlanLimit = 3000;
-    // RunListQuery's reading: counts the orders, then opens the list in the way that suits that
-    // number: few orders by their identities, many in code order, none without searching again.
-    // The count, or nothing when a statement failed (the record set is then closed).
-    static std::optional<qint64> open(Database& db, const MainListFilter& filter, RecordSet& records,
+    struct Opened {
+        // The number of orders listed, when opening learned it; else countRows() tells it.
+        std::optional<qint64> rows;
+    };
+    // RunListQuery's reading: opens the list in the way that suits the number of matching
+    // orders: few by their identities (and then their count is known), many in code order,
+    // none without searching again. Nothing when a statement failed (the record set is then
+    // closed).
+    static std::optional<Opened> open(Database& db, const MainListFilter& filter, RecordSet& records,
                                       QString* error = nullptr);
+    // The number of orders the filter lets through; nothing when the statement failed.
+    static std::optional<qint64> countRows(Database& db, const MainListFilter& filter, QString* error = nullptr);
 
     // The distinct non-blank values of the list type's column.
     static SqlStatement valueSource(int listType);

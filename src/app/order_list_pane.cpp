@@ -68,6 +68,8 @@ OrderListPane::OrderListPane(Ui::MainWindow& ui, DataModule& data, QLabel* count
     DataGrid* grid = ui.DBGridEh1;
     grid->setColumns(GridLayoutSeed::designedColumns(kListKey));
     grid->setSourceModel(&m_orders);
+    // The engine adds up the whole list for the footers, rather than the list being read whole.
+    grid->setSumProvider([this](const QStringList& fields) { return m_orders.sums(fields); });
     StatusColours::apply(*grid, [this](int row) {
         const QString status = m_orders.value(row, QStringLiteral("F_status")).toString();
         return status == OrderRules::inService() ? StatusColours::Stage::InService
@@ -173,12 +175,28 @@ MainListFilter OrderListPane::currentFilter() const
 void OrderListPane::runListQuery()
 {
     m_typingPause->stop();
+    ++m_listing;
+    const MainListFilter filter = currentFilter();
     QString error;
-    const auto counted = MainListQuery::open(m_data.db(), currentFilter(), m_orders, &error);
-    if (!counted)
+    const auto opened = MainListQuery::open(m_data.db(), filter, m_orders, &error);
+    if (!opened)
         m_data.messenger().error(DataServices::openFailureMessage());
-    m_orderCount = counted.value_or(0);
-    updateCountPanel();
+    if (!opened || opened->rows) {
+        m_orderCount = opened ? *opened->rows : 0;
+        updateCountPanel();
+    } else {
+        // Many orders: the list shows its first rows before they are counted, which may take a
+        // pass over every order; the count follows on the next turn of the event loop, unless
+        // the list was read again meanwhile.
+        m_countPanel->setText(QStringLiteral("客户总数："));
+        QTimer::singleShot(0, this, [this, filter, listing = m_listing] {
+            if (listing != m_listing)
+                return;
+            const auto counted = MainListQuery::countRows(m_data.db(), filter);
+            m_orderCount = counted.value_or(m_orders.rowCountLoaded());
+            updateCountPanel();
+        });
+    }
     Q_EMIT listed();
 }
 
@@ -213,6 +231,7 @@ void OrderListPane::searchFieldChanged()
 
 void OrderListPane::advancedSearchToggled(bool down)
 {
+    ++m_listing;
     QPushButton* button = m_ui.SpeedButton2;
     if (!down) {
         button->setStyleSheet(QString());

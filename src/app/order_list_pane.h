@@ -75,6 +75,7 @@ private:
     ValueListPanel* m_values;
     RecordSet m_orders;
     qint64 m_orderCount = 0;
+    quint64 m_listing = 0; // readings of the list so far
     bool m_started = false;
     AdvancedSearch m_advancedSearch;
 };

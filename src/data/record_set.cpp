@@ -149,7 +149,6 @@ QString errorText(const QSqlError& error)
     return driver + QStringLiteral(": ") + database;
 }
 
-// One value of a sort key, prepared once so that sorting a large list compares cheaply.
 // One value of a sort key, prepared once so that sorting a large list compares cheaply: a
 // number, a date's day or a text's rank among the texts of its column.
 struct SortCell {
@@ -185,21 +184,26 @@ public:
         m_texts << text;
         return *m_index.insert(text, int(m_texts.size()) - 1);
     }
-    // Replaces the text indexes in the cells by ranks; equal texts share one.
-    void rank(std::vector<SortCell>& cells) const
+    // Makes the sort key of every text added so far (once).
+    void makeKeys()
     {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(size_t(m_texts.size()));
-        for (const QString& text : m_texts)
-            keys.push_back(m_collator.sortKey(text));
+        m_keys.reserve(size_t(m_texts.size()));
+        for (qsizetype i = qsizetype(m_keys.size()); i < m_texts.size(); ++i)
+            m_keys.push_back(m_collator.sortKey(m_texts.at(i)));
+    }
+    // Compares two texts by their indexes, after makeKeys().
+    int compare(int a, int b) const { return m_keys[size_t(a)].compare(m_keys[size_t(b)]); }
+    // Replaces the text indexes in the cells by ranks; equal texts share one.
+    void rank(std::vector<SortCell>& cells)
+    {
+        makeKeys();
         QList<int> order(m_texts.size());
         std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
         QList<int> ranks(m_texts.size());
         int rank = 0;
         for (qsizetype i = 0; i < order.size(); ++i) {
-            if (i > 0 && keys[size_t(order.at(i - 1))].compare(keys[size_t(order.at(i))]) != 0)
+            if (i > 0 && compare(order.at(i - 1), order.at(i)) != 0)
                 ++rank;
             ranks[order.at(i)] = rank;
         }
@@ -215,6 +219,7 @@ private:
     QCollator m_collator;
     QHash<QString, int> m_index;
     QStringList m_texts;
+    std::vector<QCollatorSortKey> m_keys;
 };
 
 } // namespace
@@ -309,6 +314,7 @@ struct RecordSet::Private {
     {
         rest = Rest::None;
         pendingKeys.clear();
+        unordered.reset();
         pendingRows.clear();
         keyColumn = -1;
         readFailed = false;
@@ -563,6 +569,7 @@ struct RecordSet::Private {
     {
         if (!settleRest())
             return;
+        settleOrder();
         if (rest == Rest::Buffered) {
             const qsizetype n = std::min<qsizetype>(limit, pendingRows.size());
             for (qsizetype i = 0; i < n; ++i)
@@ -650,6 +657,34 @@ struct RecordSet::Private {
         qsizetype size() const { return columns.size(); }
     };
 
+    // Rest::Keys after a title click: the rows after the first screen, put in order (into
+    // pendingKeys) only once they are wanted; ordering every row costs more than the click.
+    struct UnorderedRest {
+        SortColumns sort;
+        QList<qint64> keys;              // in the order the list had before the click
+        std::vector<SortCell> cells;     // their sort cells, `sort.size()` per key
+        std::unique_ptr<TextRanks> text; // the texts the cells name
+    };
+    std::optional<UnorderedRest> unordered;
+
+    void settleOrder()
+    {
+        if (!unordered)
+            return;
+        UnorderedRest later = std::move(*unordered);
+        unordered.reset();
+        later.text->rank(later.cells);
+        QList<int> order(later.keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        orderEntries(later.sort, later.cells, order);
+        pendingKeys.clear();
+        pendingKeys.reserve(order.size());
+        for (int i : std::as_const(order))
+            pendingKeys << later.keys.at(i);
+        if (pendingKeys.isEmpty() && rest == Rest::Keys)
+            rest = Rest::None;
+    }
+
     SortColumns sortColumns(const QList<SortKey>& keys) const
     {
         SortColumns sort;
@@ -678,6 +713,32 @@ struct RecordSet::Private {
         return 0;
     }
 
+    // Orders entries by their cells (`sort.size()` cells each); ties keep the order they have.
+    static void orderEntries(const SortColumns& sort, const std::vector<SortCell>& cells, QList<int>& order)
+    {
+        if (sort.size() != 1) {
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
+            return;
+        }
+        // One column, the common title click: its cells as plain numbers, empty ones below every
+        // value, sorted with their place as the tie-breaker, which compares far less than cells do.
+        const bool ascending = sort.ascending.at(0);
+        std::vector<std::pair<double, int>> keyed(size_t(order.size()));
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const SortCell& cell = cells[size_t(order.at(i))];
+            const double value =
+                cell.null || std::isnan(cell.number) ? -std::numeric_limits<double>::infinity() : cell.number;
+            keyed[size_t(i)] = {ascending ? value : -value, int(i)};
+        }
+        std::sort(keyed.begin(), keyed.end());
+        QList<int> sorted;
+        sorted.reserve(order.size());
+        for (const auto& entry : keyed)
+            sorted << order.at(entry.second);
+        order = std::move(sorted);
+    }
+
     // Orders `rows` by the keys (query order when there are none), without telling the views.
     void sortRows(const QList<SortKey>& keys)
     {
@@ -697,8 +758,7 @@ struct RecordSet::Private {
                         sortCell(rows.at(r).values.at(sort.columns.at(k)), types.at(sort.columns.at(k)), text);
             }
             text.rank(cells);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
+            orderEntries(sort, cells, order);
         }
         QList<Row> sorted;
         sorted.reserve(rows.size());
@@ -716,6 +776,7 @@ struct RecordSet::Private {
         };
         QList<Entry> shown;   // the rows to show, as many as are shown now where they still exist
         QList<qint64> rest;   // keys of the rows after them
+        std::optional<UnorderedRest> later; // or those rows, not in order yet
         QHash<qint64, QVariantList> read; // rows read for `shown`
     };
 
@@ -727,37 +788,59 @@ struct RecordSet::Private {
     // when a statement failed (readFailed).
     std::optional<KeyOrder> orderByKeys(const QList<SortKey>& keys)
     {
+        const SortColumns sort = sortColumns(keys);
+        const qsizetype n = sort.size();
+        // The rows after the first screen of the last click need no order of their own when
+        // this click sorts by every column that one did (the same title clicked again): rows
+        // alike in all those columns still stand in the order they had before that click.
+        if (unordered) {
+            for (int c : std::as_const(unordered->sort.columns)) {
+                if (!sort.columns.contains(c)) {
+                    settleOrder();
+                    break;
+                }
+            }
+        }
+        const QList<qint64>& restKeys = unordered ? unordered->keys : pendingKeys;
         const bool keysUnread = rest == Rest::Unknown;
         if (keysUnread)
             keyColumn = usableKey();
         if (keyColumn < 0)
             return std::nullopt;
-        const SortColumns sort = sortColumns(keys);
-        const qsizetype n = sort.size();
         QStringList select{QStringLiteral("q.") + names.at(keyColumn)};
         for (int c : sort.columns)
             select << QStringLiteral("q.") + names.at(c);
         QSqlQuery query;
         if (!prepare(query, wrapped(select.join(QStringLiteral(", ")), {})) || !run(query))
             return std::nullopt;
-        TextRanks text;
-        QHash<qint64, int> position; // in the statement's order
-        QList<qint64> inOrder;
+        auto text = std::make_unique<TextRanks>();
+        QList<qint64> inOrder; // the statement's order
         std::vector<SortCell> found;
         bool unique = true;
         const bool read = drain(query, [&] {
             const auto key = keyValue(query.value(0));
-            if (!unique || !key || position.contains(*key)) {
+            if (!unique || !key) {
                 unique = false;
                 return;
             }
-            position.insert(*key, int(position.size()));
             inOrder << *key;
             for (qsizetype k = 0; k < n; ++k) {
                 const ColumnType type = types.at(sort.columns.at(k));
-                found.push_back(sortCell(db->fromStorage(query.value(int(k) + 1), type), type, text));
+                found.push_back(sortCell(db->fromStorage(query.value(int(k) + 1), type), type, *text));
             }
         });
+        // Each key's place in the statement's order, sorted by key: that both finds a key that
+        // names two rows and looks keys up, for less than a hash of every key would cost.
+        std::vector<std::pair<qint64, int>> position(size_t(inOrder.size()));
+        for (qsizetype i = 0; i < inOrder.size(); ++i)
+            position[size_t(i)] = {inOrder.at(i), int(i)};
+        std::sort(position.begin(), position.end());
+        for (size_t i = 1; unique && i < position.size(); ++i)
+            unique = position[i - 1].first != position[i].first;
+        const auto positionOf = [&position](qint64 key) {
+            const auto found = std::lower_bound(position.cbegin(), position.cend(), std::pair<qint64, int>(key, -1));
+            return found != position.cend() && found->first == key ? found->second : -1;
+        };
         if (!read || !unique) {
             if (keysUnread)
                 keyColumn = -1;
@@ -775,45 +858,84 @@ struct RecordSet::Private {
             if (key)
                 shown.insert(*key);
             entries.append({key.value_or(0), i});
-            at << (key ? position.value(*key, -1) : -1);
+            at << (key ? positionOf(*key) : -1);
             for (qsizetype k = 0; k < n; ++k)
                 cells.push_back(sortCell(rows.at(i).values.at(sort.columns.at(k)),
-                                         types.at(sort.columns.at(k)), text));
+                                         types.at(sort.columns.at(k)), *text));
         }
+        QList<int> pendingAt; // each pending key's place in the statement's order, -1 when gone
         if (keysUnread) {
             // Rows written since the first chunk take their place in the order.
             pendingKeys.clear();
-            for (qint64 key : std::as_const(inOrder)) {
-                if (!shown.contains(key))
-                    pendingKeys << key;
+            for (qsizetype p = 0; p < inOrder.size(); ++p) {
+                if (!shown.contains(inOrder.at(p))) {
+                    pendingKeys << inOrder.at(p);
+                    pendingAt << int(p);
+                }
             }
             rest = Rest::Keys;
+        } else {
+            pendingAt.reserve(restKeys.size());
+            for (qint64 key : restKeys)
+                pendingAt << positionOf(key);
         }
-        for (qint64 key : std::as_const(pendingKeys)) {
-            const int p = position.value(key, -1);
+        for (qsizetype i = 0; i < restKeys.size(); ++i) {
+            const int p = pendingAt.at(i);
             if (p < 0)
                 continue;
-            entries.append({key, -1});
+            entries.append({restKeys.at(i), -1});
             at << p;
             for (qsizetype k = 0; k < n; ++k)
                 cells.push_back(found[size_t(qsizetype(p) * n + k)]);
         }
         QList<int> order(entries.size());
         std::iota(order.begin(), order.end(), 0);
+        const qsizetype wanted = visible.size();
+        // Only the first screen is put in order at once when the list is much longer; the rest
+        // waits, in the list's present order, until it is wanted.
+        qsizetype ordered = order.size();
         if (n == 0) {
             const auto place = [&](int e) { return at.at(e) < 0 ? std::numeric_limits<int>::max() : at.at(e); };
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b); });
+        } else if (wanted > 0 && order.size() > 4 * wanted) {
+            text->makeKeys();
+            const auto before = [&](int a, int b) {
+                for (qsizetype k = 0; k < n; ++k) {
+                    const SortCell& x = cells[size_t(a * n + k)];
+                    const SortCell& y = cells[size_t(b * n + k)];
+                    int c = x.text && y.text && !x.null && !y.null ? text->compare(int(x.number), int(y.number))
+                                                                   : compareCells(x, y);
+                    if (!sort.ascending.at(k))
+                        c = -c;
+                    if (c != 0)
+                        return c < 0;
+                }
+                return a < b; // ties keep the list's order
+            };
+            std::partial_sort(order.begin(), order.begin() + wanted, order.end(), before);
+            std::sort(order.begin() + wanted, order.end());
+            ordered = wanted;
         } else {
-            text.rank(cells);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int a, int b) { return compareEntries(sort, cells, a, b) < 0; });
+            text->rank(cells);
+            orderEntries(sort, cells, order);
         }
+        // Puts the rest in order after all, when the first screen lacks rows deleted meanwhile.
+        const auto orderRest = [&] {
+            if (ordered == order.size())
+                return;
+            text->rank(cells);
+            QList<int> tail = order.mid(ordered);
+            orderEntries(sort, cells, tail);
+            std::copy(tail.cbegin(), tail.cend(), order.begin() + ordered);
+            ordered = order.size();
+        };
 
         // As many rows as are shown now, read by key where they are not read yet.
         KeyOrder result;
-        const qsizetype wanted = visible.size();
         qsizetype next = 0;
         while (result.shown.size() < wanted && next < order.size()) {
+            if (next >= ordered)
+                orderRest();
             const qsizetype end = std::min(order.size(), next + (wanted - result.shown.size()));
             QList<qint64> missing;
             for (qsizetype i = next; i < end; ++i) {
@@ -829,6 +951,20 @@ struct RecordSet::Private {
             }
             next = end;
         }
+        if (ordered < order.size() && next == ordered) {
+            UnorderedRest later{sort, {}, {}, std::move(text)};
+            later.keys.reserve(order.size() - next);
+            later.cells.reserve(size_t((order.size() - next) * n));
+            for (qsizetype i = next; i < order.size(); ++i) {
+                const int e = order.at(i);
+                later.keys << entries.at(e).key;
+                for (qsizetype k = 0; k < n; ++k)
+                    later.cells.push_back(cells[size_t(e * n + k)]);
+            }
+            result.later = std::move(later);
+            return result;
+        }
+        orderRest();
         for (qsizetype i = next; i < order.size(); ++i)
             result.rest << entries.at(order.at(i)).key;
         return result;
@@ -848,7 +984,8 @@ struct RecordSet::Private {
         rows = std::move(shown);
         rebuildVisible();
         pendingKeys = std::move(order.rest);
-        rest = pendingKeys.isEmpty() ? Rest::None : Rest::Keys;
+        unordered = std::move(order.later);
+        rest = pendingKeys.isEmpty() && !unordered ? Rest::None : Rest::Keys;
     }
 
     static SortCell sortCell(const QVariant& value, ColumnType type, TextRanks& text)
@@ -1211,6 +1348,90 @@ bool RecordSet::locate(const QString& field, const QVariant& value)
         if (!d->hasRest() || !d->fetchChunk(std::numeric_limits<int>::max()))
             return false;
     }
+}
+
+std::optional<QList<double>> RecordSet::sums(const QStringList& fields) const
+{
+    // A statement read whole as given may not stand as a subquery.
+    if (!d->open || !d->db || d->readsWhole || hasPendingUpdates())
+        return std::nullopt;
+    if (fields.isEmpty())
+        return QList<double>();
+    QStringList select;
+    for (const QString& field : fields) {
+        const int c = d->column(field);
+        if (c < 0 || d->names.count(d->names.at(c)) > 1)
+            return std::nullopt;
+        select << QStringLiteral("sum(q.%1)").arg(d->names.at(c));
+    }
+    QSqlQuery query = d->db->createQuery();
+    if (!query.prepare(d->wrapped(select.join(QStringLiteral(", ")), {})))
+        return std::nullopt;
+    int at = 0;
+    for (const QVariant& value : std::as_const(d->values))
+        query.bindValue(at++, d->db->toBindable(value));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    QList<double> totals;
+    for (int i = 0; i < fields.size(); ++i)
+        totals << query.value(i).toDouble();
+    query.finish();
+    return totals;
+}
+
+int RecordSet::readUntil(int column, const std::function<bool(const QVariant&)>& matches)
+{
+    if (column < 0 || column >= d->names.size())
+        return -1;
+    const auto firstMatch = [&](int from) {
+        for (int row = from; row < d->visible.size(); ++row) {
+            if (matches(d->rows.at(d->visible.at(row)).values.at(column)))
+                return row;
+        }
+        return -1;
+    };
+    int row = firstMatch(0);
+    if (row >= 0 || !d->hasRest() || !d->settleRest())
+        return row;
+    d->settleOrder();
+    while (d->rest == Private::Rest::Keys) {
+        // The keys of the unread rows that match, by their column alone.
+        QSqlQuery query;
+        const QString select = QStringLiteral("q.%1, q.%2").arg(d->names.at(d->keyColumn), d->names.at(column));
+        if (!d->prepare(query, d->wrapped(select, {})) || !d->run(query))
+            return -1;
+        QSet<qint64> matching;
+        const ColumnType type = d->types.at(column);
+        if (!d->drain(query, [&] {
+                if (!matches(d->db->fromStorage(query.value(1), type)))
+                    return;
+                if (const auto key = Private::keyValue(query.value(0)))
+                    matching.insert(*key);
+            }))
+            return -1;
+        qsizetype at = 0;
+        while (at < d->pendingKeys.size() && !matching.contains(d->pendingKeys.at(at)))
+            ++at;
+        if (at == d->pendingKeys.size())
+            return -1;
+        const int from = int(d->visible.size());
+        if (!d->fetchChunk(int(at) + 1))
+            return -1;
+        // The row read by key is checked again: it may have changed since.
+        row = firstMatch(from);
+        if (row >= 0)
+            return row;
+    }
+    // Without keys the rest is read whole.
+    while (d->hasRest()) {
+        const int from = int(d->visible.size());
+        if (!d->fetchChunk(std::numeric_limits<int>::max()))
+            return -1;
+        row = firstMatch(from);
+        if (row >= 0)
+            return row;
+    }
+    return -1;
 }
 
 void RecordSet::setUpdateTable(const QString& table, const QString& keyField)

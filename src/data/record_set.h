@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class QSqlQuery;
@@ -75,6 +77,13 @@ public:
     void setCurrentRow(int row);
     // Makes the first row whose field equals the value current; false when there is none.
     bool locate(const QString& field, const QVariant& value);
+    // Totals of the fields over every row of the statement, added up by the engine rather than
+    // read; nothing when a field is unknown, edits are cached or the statement failed.
+    std::optional<QList<double>> sums(const QStringList& fields) const;
+    // The first row whose value in `column` satisfies `matches`, reading on as far as that row;
+    // -1 when no row does. The rows not read yet are first looked at through that column alone,
+    // in one statement, so that a search through a long list reads only the rows up to its match.
+    int readUntil(int column, const std::function<bool(const QVariant&)>& matches);
 
     // --- cached updates
     void setUpdateTable(const QString& table, const QString& keyField = QStringLiteral("F_ID"));

@@ -549,6 +549,14 @@ void DataGrid::keyboardSearch(const QString& search)
 
 int DataGrid::findRowStartingWith(int column, const QString& prefix)
 {
+    // A record set looks through the rows it has not read by the searched column alone, and
+    // reads on only as far as the match.
+    const int sourceColumn = m_proxy->sourceColumn(column);
+    if (m_records && m_proxy->sourceModel() == m_records && sourceColumn >= 0) {
+        return m_records->readUntil(sourceColumn, [&](const QVariant& value) {
+            return m_proxy->displayText(column, value).startsWith(prefix, Qt::CaseInsensitive);
+        });
+    }
     int row = 0;
     while (true) {
         const int rows = m_proxy->rowCount();

@@ -281,6 +281,21 @@ bool GridColumnProxy::hasChildren(const QModelIndex& parent) const
     return !parent.isValid() && rowCount() > 0 && !m_columns.isEmpty();
 }
 
+QString GridColumnProxy::displayText(int column, const QVariant& value) const
+{
+    // As data() shows a record set's cell: yes/no and pictures show no text.
+    if (value.isNull() || value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::QByteArray)
+        return {};
+    if (column >= 0 && column < m_columns.size() && isNumber(value)
+        && !m_columns.at(column).displayFormat.trimmed().isEmpty())
+        return NumberFormat::format(value.toDouble(), m_columns.at(column).displayFormat);
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return SqlDates::display(value);
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
 QModelIndex GridColumnProxy::mapToSource(const QModelIndex& proxyIndex) const
 {
     if (!proxyIndex.isValid() || !liveSource())

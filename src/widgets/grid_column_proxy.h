@@ -46,6 +46,8 @@ public:
     QList<int> columnsOfField(const QString& fieldName) const;
     // The source column behind a grid column; -1 when the source has no such field.
     int sourceColumn(int column) const;
+    // The text a cell of `column` shows for a value of its record set (as read, EditRole).
+    QString displayText(int column, const QVariant& value) const;
 
     SortMarker sortMarker(int column) const;
     void setSortMarker(int column, SortMarker marker);

@@ -95,7 +95,9 @@ protected:
         for (int row = 0; row < records.rowCountLoaded(); ++row)
             shown << records.value(row, "F_code").toString();
         EXPECT_EQ(shown, codes);
-        EXPECT_EQ(opened.value_or(-1), codes.size());
+        const qint64 rowsListed = opened && opened->rows ? *opened->rows
+                                                         : MainListQuery::countRows(db(), filter).value_or(-1);
+        EXPECT_EQ(rowsListed, codes.size());
         return codes;
     }
 };
@@ -320,6 +322,31 @@ TEST_P(MainListQueryTest, FiltersCombineAndTheListComesInCodeOrder)
     EXPECT_EQ(listed(filter), (QStringList{"00000001", "00000003"}));
 }
 
+// The goods lines a search finds name their orders; the order's own filters still hold, and an
+// order with several matching lines is listed once.
+TEST_P(MainListQueryTest, GoodsLineSearchKeepsTheOtherFilters)
+{
+    addOrder("00000001", {{"F_status", "已服务"}});
+    addOrder("00000002", {{"F_buyDate", kBought.addYears(-1)}});
+    addOrder("00000003");
+    addOrder("00000004");
+    addLine("00000001", "F_HPname", "海尔冰箱");
+    addLine("00000001", "F_HPname", "美的冰柜");
+    addLine("00000002", "F_HPname", "海尔冰箱");
+    addLine("00000003", "F_HPname", "冰箱");
+    addLine("00000004", "F_HPname", "洗衣机");
+    MainListFilter filter = wide();
+    filter.searchField = MainListQuery::searchFieldIndex("商品名称");
+    filter.searchValue = "冰";
+    EXPECT_EQ(listed(filter), (QStringList{"00000001", "00000002", "00000003"}));
+    filter.from = kBought;
+    EXPECT_EQ(listed(filter), (QStringList{"00000001", "00000003"}));
+    filter.status = Status::NotServed;
+    EXPECT_EQ(listed(filter), QStringList{"00000003"});
+    filter.searchValue = "空调";
+    EXPECT_EQ(listed(filter), QStringList{});
+}
+
 TEST_P(MainListQueryTest, DetailStatementsBindTheCode)
 {
     addLine("0000'1", "F_HPname", "甲");
@@ -346,9 +373,10 @@ TEST_P(MainListQueryTest, ManyMatchesAreReadInCodeOrderWithoutSortingThemAll)
     filter.searchValue = "冰";
     RecordSet records;
     records.setChunkSize(50);
-    const auto counted = MainListQuery::open(db(), filter, records);
-    ASSERT_TRUE(counted.has_value());
-    EXPECT_EQ(*counted, many);
+    const auto opened = MainListQuery::open(db(), filter, records);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_FALSE(opened->rows.has_value()) << "many orders are counted after the list shows";
+    EXPECT_EQ(MainListQuery::countRows(db(), filter), many);
     ASSERT_GE(records.rowCountLoaded(), 50);
     EXPECT_EQ(records.value(0, "F_code").toString(), QString("C%1").arg(20000 - many));
     ASSERT_TRUE(records.fetchAll());

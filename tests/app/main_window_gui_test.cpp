@@ -213,6 +213,30 @@ TEST_P(MainWindowTest, StartsOnThisMonthsOpenOrdersAndCountsThem)
     EXPECT_EQ(messenger.count(), 0) << messenger.texts().join('\n').toStdString();
 }
 
+// Many orders: the list shows before they are counted and the count follows on the next turn
+// of the event loop, unless the list was read again meanwhile.
+TEST_P(MainWindowTest, ManyOrdersAreCountedOnceTheListShows)
+{
+    const int many = 3010;
+    ASSERT_TRUE(db().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO t_client (F_code, F_client, F_buyDate, F_status) "
+                          "SELECT 'C' || (100000 + i), '王' || i, ?, '未服务' FROM n",
+                          {many, kToday}))
+        << db().lastError().toStdString();
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countPanel(), QString("客户总数：%1").arg(many));
+    EXPECT_EQ(window->orderCount(), many);
+
+    // 王1, 王10 to 王19, 王100 to 王199, 王1000 to 王1999: few enough to be counted at once, and
+    // the count still to come for the list before must not replace it.
+    chooseStatusAll();
+    search("顾客姓名", "王1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countPanel(), "客户总数：1111");
+    EXPECT_EQ(messenger.count(), 0) << messenger.texts().join('\n').toStdString();
+}
+
 TEST_P(MainWindowTest, OwnOrdersOnlyOperatorSeesOnlyHisOrders)
 {
     addOrder("00000001", {{"F_OperName", "苏浩"}});

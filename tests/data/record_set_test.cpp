@@ -99,6 +99,51 @@ TEST_P(RecordSetTest, LargeResultOpensWithOneChunkAndLocateReadsOn)
     EXPECT_EQ(records.current("F_name").toString(), "N150000");
 }
 
+// An incremental search looks at the unread rows through the searched column and reads on only
+// as far as its match; without a match nothing more is read.
+TEST_P(RecordSetTest, ReadUntilReadsAsFarAsTheFirstMatch)
+{
+    fillCodes(db(), 3000, "list");
+    RecordSet records;
+    records.setChunkSize(50);
+    ASSERT_TRUE(records.open(db(), "SELECT F_ID, F_code, F_name FROM t_code WHERE F_type = ? ORDER BY F_ID",
+                             {"list"}));
+    const int name = records.fieldIndex("F_name");
+    const auto named = [](const char* wanted) {
+        return [wanted](const QVariant& value) { return value.toString() == QLatin1String(wanted); };
+    };
+    EXPECT_EQ(records.readUntil(name, named("N20")), 19) << "among the rows read";
+    EXPECT_EQ(records.readUntil(name, named("nothing")), -1);
+    EXPECT_EQ(records.rowCountLoaded(), 50);
+    EXPECT_EQ(records.readUntil(name, named("N1200")), 1199);
+    EXPECT_EQ(records.rowCountLoaded(), 1200);
+    EXPECT_EQ(records.readUntil(name, named("N2999")), 2998);
+    EXPECT_EQ(records.rowCountLoaded(), 2999);
+    EXPECT_TRUE(records.canFetchMore({}));
+}
+
+// Footer totals of a long list come from the engine over the list's own statement and values.
+TEST_P(RecordSetTest, SumsAddUpEveryRowOfTheStatement)
+{
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(db().insert("t_client", {{"F_code", QStringLiteral("K%1").arg(i)},
+                                             {"F_FWprice", i * 1.5},
+                                             {"F_area", i % 2 ? "东区" : "西区"}}));
+    RecordSet records;
+    records.setChunkSize(10);
+    ASSERT_TRUE(records.open(db(), "SELECT F_ID, F_code, F_FWprice, F_area FROM t_client WHERE F_area = ? "
+                                   "ORDER BY F_code",
+                             {"东区"}));
+    ASSERT_FALSE(records.isFullyLoaded());
+    // 1.5 * (1 + 3 + ... + 99)
+    EXPECT_EQ(records.sums({"f_fwprice", "F_ID"}).value_or(QList<double>()).value(0), 3750.0);
+    EXPECT_FALSE(records.sums({"F_nothing"}).has_value());
+    EXPECT_EQ(records.rowCountLoaded(), 10) << "no row is read for a total";
+
+    ASSERT_TRUE(records.setValue(0, "F_FWprice", 1000.0));
+    EXPECT_FALSE(records.sums({"F_FWprice"}).has_value()) << "the engine does not know cached edits";
+}
+
 TEST_P(RecordSetTest, RowsLeftUnreadHoldNoStatement)
 {
     fillCodes(db(), 30, "held");
@@ -497,6 +542,28 @@ TEST_P(RecordSetTest, PartlyReadListSortsAsTheWholeList)
         EXPECT_EQ(resets, 0);
         ASSERT_TRUE(part.fetchAll());
         EXPECT_EQ(column(part, "F_code"), column(whole, "F_code"));
+
+        // A second title click while the rows after the first screen still wait to be ordered
+        // (another column, or the same ones the other way round): its ties keep the order the
+        // first click gave.
+        QList<RecordSet::SortKey> reversed = RecordSet::parseSortText(sort);
+        for (RecordSet::SortKey& key : reversed)
+            key.ascending = !key.ascending;
+        for (const QList<RecordSet::SortKey>& then : {RecordSet::parseSortText("F_FWprice"), reversed}) {
+            RecordSet first;
+            ASSERT_TRUE(first.open(db(), sql));
+            ASSERT_TRUE(first.fetchAll());
+            first.setSort(RecordSet::parseSortText(sort));
+            first.setSort(then);
+
+            RecordSet twice;
+            twice.setChunkSize(30);
+            ASSERT_TRUE(twice.open(db(), sql));
+            twice.setSort(RecordSet::parseSortText(sort));
+            twice.setSort(then);
+            ASSERT_TRUE(twice.fetchAll());
+            EXPECT_EQ(column(twice, "F_code"), column(first, "F_code"));
+        }
 
         // Sorting again and back to the statement's order, still read in part.
         RecordSet again;
