@@ -51,16 +51,7 @@ OrderDetailsPane::OrderDetailsPane(Ui::MainWindow& ui, DataModule& data, RecordS
         const SqlStatement lines = OrderLines::ofNewOrder();
         m_data.services().openQuery(m_goodsLines, lines.sql, lines.values);
     });
-    m_partsLink = new DetailLink(m_repairs, QStringLiteral("F_WXcode"), this);
-    m_partsLink->setOpen([this](const QString& code) {
-        const SqlStatement parts = RepairParts::ofRepair(code);
-        m_data.services().openQuery(m_parts, parts.sql, parts.values);
-    });
-    m_partsLink->setClose([this] { m_parts.close(); });
-    m_partsLink->setOpenNew([this] {
-        const SqlStatement parts = RepairParts::ofNewRepair();
-        m_data.services().openQuery(m_parts, parts.sql, parts.values);
-    });
+    m_partsLink = RepairParts::link(m_repairs, m_parts, m_data.services(), this);
 }
 
 OrderDetailsPane::~OrderDetailsPane() = default;
@@ -122,10 +113,7 @@ void OrderDetailsPane::stopFollowing()
 void OrderDetailsPane::loadDetailsFor(const QString& orderCode)
 {
     m_partsLink->pin(QString());
-    if (orderCode.isEmpty())
-        m_details->pinNew();
-    else
-        m_details->pin(orderCode);
+    m_details->pin(orderCode);
 }
 
 void OrderDetailsPane::relinkDetails()
@@ -137,10 +125,7 @@ void OrderDetailsPane::relinkDetails()
 
 void OrderDetailsPane::loadPartsFor(const QString& repairCode)
 {
-    if (repairCode.isEmpty())
-        m_partsLink->pinNew();
-    else
-        m_partsLink->pin(repairCode);
+    m_partsLink->pin(repairCode);
 }
 
 void OrderDetailsPane::relinkParts()

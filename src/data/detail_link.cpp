@@ -20,14 +20,7 @@ void DetailLink::pin(const QString& key)
 {
     m_pinned = true;
     show(key);
-}
-
-void DetailLink::pinNew()
-{
-    m_pinned = true;
-    if (m_close)
-        m_close();
-    if (m_openNew)
+    if (key.isEmpty() && m_openNew)
         m_openNew();
 }
 

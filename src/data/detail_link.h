@@ -26,16 +26,16 @@ public:
 
     void setOpen(Open open) { m_open = std::move(open); }
     void setClose(Close close) { m_close = std::move(close); }
-    // Opens the details of a record not stored yet: empty, ready for lines to be added.
+    // Opens the details of a record not stored yet: empty, ready for lines to be added. Without
+    // it such a record's details stay closed.
     void setOpenNew(OpenNew openNew) { m_openNew = std::move(openNew); }
 
     // Opens the details of the master's current row (closes them without one), unless pinned.
     void follow();
-    // Shows the details of the key whatever the master's current row; an empty key closes them.
+    // Shows the details of the key whatever the master's current row. An empty key is a record
+    // not stored yet: its details open empty (setOpenNew). A new record never reads details by
+    // the key it expects to take, since another workstation may store a record under it first.
     void pin(const QString& key);
-    // Shows the empty details of a new record until relinked. A new record never reads details
-    // by the key it expects to take: another workstation may store a record under it first.
-    void pinNew();
     // Lets the details follow the master again, from its current row.
     void relink();
     bool isPinned() const { return m_pinned; }

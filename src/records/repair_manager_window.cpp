@@ -40,16 +40,7 @@ RepairManagerWindow::RepairManagerWindow(DataModule& data, QWidget* parent, cons
     m_ui->setupUi(this);
     m_parts.setUpdateTable(QStringLiteral("t_PJdetail"));
     LineTotals::keep(m_parts, this);
-    m_partsLink = new DetailLink(m_list, QStringLiteral("F_WXcode"), this);
-    m_partsLink->setOpen([this](const QString& code) {
-        const SqlStatement parts = RepairParts::ofRepair(code);
-        m_data.services().openQuery(m_parts, parts.sql, parts.values);
-    });
-    m_partsLink->setClose([this] { m_parts.close(); });
-    m_partsLink->setOpenNew([this] {
-        const SqlStatement parts = RepairParts::ofNewRepair();
-        m_data.services().openQuery(m_parts, parts.sql, parts.values);
-    });
+    m_partsLink = RepairParts::link(m_list, m_parts, m_data.services(), this);
     m_report = std::make_unique<Report>();
     m_guiViewer = std::make_unique<GuiReportViewer>(data.messenger(), this);
     setReportViewer(*m_guiViewer);
@@ -75,8 +66,7 @@ void RepairManagerWindow::open(DataModule& data, QWidget* parent)
 
 void RepairManagerWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 QString RepairManagerWindow::printedRange(const QDate& from, const QDate& to)
@@ -350,10 +340,7 @@ void RepairManagerWindow::searchTypeChanged()
 
 void RepairManagerWindow::loadPartsFor(const QString& repairCode)
 {
-    if (repairCode.isEmpty())
-        m_partsLink->pinNew();
-    else
-        m_partsLink->pin(repairCode);
+    m_partsLink->pin(repairCode);
 }
 
 void RepairManagerWindow::relinkParts()

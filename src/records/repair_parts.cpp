@@ -1,5 +1,7 @@
 #include "records/repair_parts.h"
 
+#include "data/data_services.h"
+#include "data/detail_link.h"
 #include "data/record_set.h"
 #include "reference/code_list_source.h"
 
@@ -22,6 +24,18 @@ SqlStatement ofRepair(const QString& repairCode)
 SqlStatement ofNewRepair()
 {
     return {QStringLiteral("SELECT * FROM t_PJdetail WHERE 1 = 0"), {}};
+}
+
+DetailLink* link(RecordSet& repairs, RecordSet& parts, DataServices& services, QObject* parent)
+{
+    auto* partsLink = new DetailLink(repairs, QStringLiteral("F_WXcode"), parent);
+    auto open = [&parts, &services](const SqlStatement& statement) {
+        services.openQuery(parts, statement.sql, statement.values);
+    };
+    partsLink->setOpen([open](const QString& code) { open(ofRepair(code)); });
+    partsLink->setClose([&parts] { parts.close(); });
+    partsLink->setOpenNew([open] { open(ofNewRepair()); });
+    return partsLink;
 }
 
 SqlStatement nameSource()

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+class DataServices;
+class DetailLink;
+class QObject;
+
 class RecordSet;
 
 // The parts lines of a repair (t_PJdetail rows) as the repair editors keep them in the opener's
@@ -15,6 +19,9 @@ SqlStatement ofRepair(const QString& repairCode);
 // The parts lines of a repair not stored yet: none. A new repair never reads lines by the code
 // it expects to take, since another workstation may store a repair under that code first.
 SqlStatement ofNewRepair();
+// Keeps `parts` on the parts of the current repair of `repairs` (F_WXcode); a repair pinned
+// with an empty code is a new one, whose parts open empty.
+DetailLink* link(RecordSet& repairs, RecordSet& parts, DataServices& services, QObject* parent);
 // The names the 配件名称 column offers: the 'pjname' code list.
 SqlStatement nameSource();
 

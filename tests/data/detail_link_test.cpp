@@ -39,6 +39,12 @@ TEST_P(DetailLinkTest, DetailsFollowTheCurrentRowUnlessPinned)
     orders.close();
     link.relink();
     EXPECT_EQ(shown, (QStringList{"C", "-", "NEW", "A", "-", "-"}));
+
+    // A record not stored yet, pinned by its empty key: its details open empty, never read by a key.
+    shown.clear();
+    link.setOpenNew([&] { shown << "new"; });
+    link.pin(QString());
+    EXPECT_EQ(shown, (QStringList{"-", "new"}));
 }
 
 TEST_P(DetailLinkTest, LineTotalsFollowAmountAndPriceOnly)
