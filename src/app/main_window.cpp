@@ -186,8 +186,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 void MainWindow::setAdvancedSearch(AdvancedSearch search)

@@ -55,7 +55,7 @@ void GoodsCatalogueWindow::open(DataModule& data, QWidget* parent)
 
 void GoodsCatalogueWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer);
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "print/report_service.h"
 
+#include "data/data_module.h"
+
 #include "data/messenger.h"
 #include "print/grid_print.h"
 #include "print/prepared_report.h"
@@ -16,6 +18,12 @@ ReportService::ReportService(const QString& templateFolder, Messenger& messenger
                              const QString& deliveredFolder)
     : m_folder(templateFolder), m_delivered(deliveredFolder), m_messenger(messenger), m_viewer(viewer)
 {
+}
+
+std::unique_ptr<ReportService> ReportService::forWindow(DataModule& data, ReportViewer& viewer)
+{
+    return std::make_unique<ReportService>(data.templateFolder(), data.messenger(), viewer,
+                                           data.deliveredTemplateFolder());
 }
 
 void ReportService::applyTies(Report& report, const ReportRequest& request)

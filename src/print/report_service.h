@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class DataModule;
 class Messenger;
 class QAbstractItemModel;
 class Report;
@@ -27,6 +30,9 @@ class ReportService {
 public:
     ReportService(const QString& templateFolder, Messenger& messenger, ReportViewer& viewer,
                   const QString& deliveredFolder = {});
+    // The service of a window: the shop's template folder, falling back to the delivered one,
+    // and the data module's messenger.
+    static std::unique_ptr<ReportService> forWindow(DataModule& data, ReportViewer& viewer);
 
     QString templateFolder() const { return m_folder; }
     // True when the preview was shown.

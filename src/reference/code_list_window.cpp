@@ -120,8 +120,7 @@ void CodeListWindow::openMaintenance(DataModule& data, QWidget* parent)
 
 void CodeListWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 void CodeListWindow::setUpTabs()

@@ -94,8 +94,7 @@ void CustomerChartWindow::open(DataModule& data, QWidget* parent)
 
 void CustomerChartWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 QChart* CustomerChartWindow::chart() const

@@ -59,8 +59,7 @@ void ReminderWindow::open(DataModule& data, ReminderOpener& opener, QWidget* par
 
 void ReminderWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 DataGrid* ReminderWindow::grid(List list) const

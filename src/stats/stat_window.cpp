@@ -98,8 +98,7 @@ void StatWindow::open(DataModule& data, const QString& action, QWidget* parent)
 
 void StatWindow::setReportViewer(ReportViewer& viewer)
 {
-    m_reports = std::make_unique<ReportService>(m_data.templateFolder(), m_data.messenger(), viewer,
-                                                m_data.deliveredTemplateFolder());
+    m_reports = ReportService::forWindow(m_data, viewer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include "widgets/data_grid.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QItemSelectionModel>
@@ -26,12 +29,9 @@ class GoodsCatalogueWindowTest : public GoodsWindowTest {
 protected:
     void SetUp() override
     {
+        // The catalogue's template is read from the delivered ones, as a new home has none.
+        deliveredFolder = QFileInfo(deliveredTemplatesDir()).absolutePath();
         GoodsWindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(QDir(home.path()).mkpath("Qr"));
-        ASSERT_TRUE(QFile::copy(deliveredTemplatesDir() + "/frGoodMan.frf",
-                                QDir(home.path()).filePath("Qr/frGoodMan.frf")));
     }
 
     void TearDown() override
@@ -347,6 +347,8 @@ TEST_P(GoodsCatalogueWindowTest, PrintingAndDesignUseTheCatalogueTemplate)
     EXPECT_EQ(viewer.previews, 1);
     EXPECT_EQ(viewer.designs, 1);
     EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.texts().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("Qr/frGoodMan.frf")))
+        << "read from the delivered templates, not copied";
 }
 
 TEST_P(GoodsCatalogueWindowTest, EscAsksBeforeTheWindowCloses)

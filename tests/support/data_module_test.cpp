@@ -8,7 +8,7 @@ void DataModuleTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     config.load(QDir(home.path()).filePath(QStringLiteral("config.ini")));
-    module = std::make_unique<DataModule>(db(), messenger, config, home.path());
+    module = std::make_unique<DataModule>(db(), messenger, config, home.path(), deliveredFolder);
     module->setClock([] { return today(); });
 }
 

@@ -42,7 +42,21 @@ protected:
     void allowChanges(const QString& table, const QString& event);
 
     QTemporaryDir home;
+    // The folder of the files delivered with the program, for suites that set it before SetUp;
+    // none by default, so that the home's own files are all there is.
+    QString deliveredFolder;
     IniFile config;
     ScriptedMessenger messenger;
     std::unique_ptr<DataModule> module;
+};
+
+// The suites of windows opened by the system operator, who may use every command.
+class SystemOperatorTest : public DataModuleTest {
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            logInAsSystemOperator();
+    }
 };
