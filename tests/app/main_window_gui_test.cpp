@@ -1,4 +1,5 @@
 #include "support/data_module_test.h"
+#include "support/recording_viewer.h"
 
 #include "data/ini_file.h"
 #include "app/main_window.h"
@@ -12,7 +13,6 @@
 #include "support/modal_driver.h"
 #include "support/typing.h"
 #include "reference/code_tree_items.h"
-#include "support/modal_driver.h"
 #include "widgets/data_grid.h"
 
 #include <QAction>
@@ -47,15 +47,6 @@ namespace {
 const QDate kToday(2024, 5, 20); // a Monday
 const QDate kInMonth(2024, 5, 10);
 
-// Records what the printing commands would show instead of opening windows.
-class RecordingViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override { ++previews; }
-    void showDesigner(Report&) override { ++designs; }
-    int previews = 0;
-    int designs = 0;
-};
-
 void typeText(QWidget* widget, const QString& text)
 {
     Typing::typeText(widget, text);
@@ -63,16 +54,8 @@ void typeText(QWidget* widget, const QString& text)
 
 } // namespace
 
-class MainWindowTest : public DataModuleTest {
+class MainWindowTest : public SystemOperatorTest {
 protected:
-    void SetUp() override
-    {
-        DataModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        logInAsSystemOperator();
-    }
-
     void TearDown() override
     {
         window.reset();

@@ -1,3 +1,4 @@
+#include "support/recording_viewer.h"
 #include "support/data_module_test.h"
 #include "support/modal_driver.h"
 #include "support/typing.h"
@@ -27,25 +28,14 @@
 
 using Typing::child;
 
-namespace {
-
-class NoViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override {}
-    void showDesigner(Report&) override {}
-};
-
-} // namespace
-
 // The main window's part in the reminders, the custom settings and the company information.
-class MainWindowRemindersTest : public DataModuleTest {
+class MainWindowRemindersTest : public SystemOperatorTest {
 protected:
     void SetUp() override
     {
-        DataModuleTest::SetUp();
+        SystemOperatorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        logInAsSystemOperator();
         CustomSettings::apply(CustomSettings::readRows(db()).value(), data().login());
     }
 
@@ -78,7 +68,7 @@ protected:
     QAction* action(const char* name) { return child<QAction>(window.get(), name); }
 
     std::unique_ptr<MainWindow> window;
-    NoViewer viewer;
+    RecordingViewer viewer;
 };
 
 TEST_P(MainWindowRemindersTest, TheStartUpFlagTickedInTheRemindersOpensThemAfterTheNextStart)

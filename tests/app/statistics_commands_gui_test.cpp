@@ -10,16 +10,8 @@
 #include <QAction>
 #include <QTest>
 
-class StatisticsCommandsTest : public DataModuleTest {
+class StatisticsCommandsTest : public SystemOperatorTest {
 protected:
-    void SetUp() override
-    {
-        DataModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        logInAsSystemOperator();
-    }
-
     void TearDown() override
     {
         window.reset();

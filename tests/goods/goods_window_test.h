@@ -16,14 +16,13 @@
 #include <QImage>
 #include <QTest>
 
-class GoodsWindowTest : public DataModuleTest {
+class GoodsWindowTest : public SystemOperatorTest {
 protected:
     void SetUp() override
     {
-        DataModuleTest::SetUp();
+        SystemOperatorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        logInAsSystemOperator();
         for (const char* brand : {"海尔", "格力", "小海尔"})
             ASSERT_TRUE(db().insert("t_code", {{"F_type", "pinpai"}, {"F_name", QString::fromUtf8(brand)}}));
         for (const char* unit : {"台", "件"})

@@ -5,6 +5,7 @@
 #include "print/report_viewer.h"
 #include "records/customer_query.h"
 #include "records/customer_query_dialog.h"
+#include "support/recording_viewer.h"
 #include "support/modal_driver.h"
 
 #include <QCheckBox>
@@ -19,12 +20,6 @@ using namespace RecordRows;
 namespace {
 
 const QDate kToday(2024, 5, 20);
-
-class NoViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override {}
-    void showDesigner(Report&) override {}
-};
 
 QStringList items(QComboBox* combo)
 {
@@ -225,7 +220,7 @@ TEST_P(CustomerQueryDialogTest, QueryAcceptsAndCloseGivesNothing)
 TEST_P(CustomerQueryDialogTest, TheMainWindowsAdvancedSearchListsWhatTheDialogFinds)
 {
     MainWindow window(data());
-    NoViewer viewer;
+    RecordingViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();
     window.show();

@@ -11,16 +11,8 @@
 
 #include <QHeaderView>
 
-class RecordWindowTest : public DataModuleTest {
+class RecordWindowTest : public SystemOperatorTest {
 protected:
-    void SetUp() override
-    {
-        DataModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        logInAsSystemOperator();
-    }
-
     static void typeText(QWidget* widget, const QString& text) { Typing::typeText(widget, text); }
     static void retype(QLineEdit* edit, const QString& text) { Typing::retype(edit, text); }
 

@@ -4,6 +4,7 @@
 #include "data/record_set.h"
 #include "print/report_viewer.h"
 #include "records/return_visit_editor.h"
+#include "support/recording_viewer.h"
 #include "support/modal_driver.h"
 
 #include <QAction>
@@ -20,12 +21,6 @@ using namespace RecordRows;
 
 namespace {
 const QString kOrder = QStringLiteral("00000001");
-
-class NoViewer final : public ReportViewer {
-public:
-    void showPreview(const PreparedReport&) override {}
-    void showDesigner(Report&) override {}
-};
 
 const QString kCustomer = QStringLiteral("\n  顾客姓名:张三\n  固定电话:01012345");
 } // namespace
@@ -369,7 +364,7 @@ TEST_P(ReturnVisitEditorTest, TheMainWindowsVisitTabAddsAndChangesVisitsOfTheCur
                           {"张三", "01012345", kOrder}));
     addVisit(db(), kOrder, {{"F_HFemp", "甲"}});
     MainWindow window(data());
-    NoViewer viewer;
+    RecordingViewer viewer;
     window.setReportViewer(viewer);
     window.applyLogin();
     window.show();

@@ -69,16 +69,8 @@ public:
 
 } // namespace
 
-class ReminderWindowTest : public DataModuleTest {
+class ReminderWindowTest : public SystemOperatorTest {
 protected:
-    void SetUp() override
-    {
-        DataModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        logInAsSystemOperator();
-    }
-
     void TearDown() override
     {
         window.reset();
